@@ -1,0 +1,34 @@
+# Build helpers shared by every folder: one library target per source folder,
+# warnings as errors, optional sanitizers.
+
+set(TC_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast
+                -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Werror)
+
+if(TC_SANITIZE)
+  set(TC_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  add_compile_options(${TC_SANITIZER_FLAGS})
+  add_link_options(${TC_SANITIZER_FLAGS})
+endif()
+
+# tc_library(<target> SOURCES ... [DEPS ...])
+# Declares the library of one source folder. Include paths are relative to the
+# repository root, so headers read as "platform/core/GameObject.h".
+function(tc_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${TC_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tc_test(<target> SOURCES ... DEPS ...)
+# One GoogleTest executable per tested folder, registered with CTest.
+function(tc_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${TC_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} tc_test_support GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "TC_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+endfunction()

@@ -1,0 +1,22 @@
+#pragma once
+// Frame and game time. Δt values are 32-bit floats as game rules expect;
+// accumulated times are doubles so long sessions do not lose steps.
+
+#include <cstdint>
+
+namespace platform {
+
+struct Clock {
+  float deltaTime = 0.0f;                // scaled; the fixed step inside PhysicsTick
+  float unscaledDeltaTime = 0.0f;        // real time of this frame
+  float fixedDeltaTime = 0.02f;          // physics step, usually 1/50 s
+  float maximumDeltaTime = 1.0f / 3.0f;  // at most this much game time per frame
+  float timeScale = 1.0f;                // 1 normal, 0.001 while paused, 0 frozen
+  double time = 0.0;                     // scaled time at the start of this frame
+  double fixedTime = 0.0;                // start of the latest fixed step
+  double realtimeSinceStartup = 0.0;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+}  // namespace platform

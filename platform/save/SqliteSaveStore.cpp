@@ -1,0 +1,292 @@
+#include "platform/save/SqliteSaveStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "platform/log/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kSelectAll = "SELECT key, type, value FROM kv";
+// A support tool holding the write lock for a moment should delay a write, not fail it.
+constexpr int kBusyTimeoutMs = 1000;
+// Indexed by MemorySaveStore::Value::index().
+constexpr const char* kTypeNames[] = {"int", "float", "text"};
+
+// Failures that come from the file's content, where moving it aside helps. Anything else (busy,
+// read-only, disk full, I/O) says nothing about the file, which may hold good progress.
+bool IsUnusableFile(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:  // e.g. the table cannot be created, or has other columns
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string_view ColumnText(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  if (text == nullptr) return {};
+  return {text, static_cast<size_t>(sqlite3_column_bytes(row, column))};
+}
+
+std::string LocalTimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
+
+bool AnyTaken(const std::filesystem::path& target) {
+  std::error_code ignored;
+  if (std::filesystem::exists(std::filesystem::symlink_status(target, ignored))) return true;
+  for (const char* suffix : kCompanionSuffixes) {
+    std::filesystem::path companion = target.string() + suffix;
+    if (std::filesystem::exists(std::filesystem::symlink_status(companion, ignored))) return true;
+  }
+  return false;
+}
+
+// Renames the file and its companions to the first free "<name>.corrupt-<local time>[-n]"
+// (free for all three names), so no earlier copy is ever overwritten.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error) {
+  const std::string base = file.string() + ".corrupt-" + LocalTimeStamp();
+  std::filesystem::path target = base;
+  for (int n = 1; AnyTaken(target); ++n) target = base + "-" + std::to_string(n);
+  std::filesystem::rename(file, target, error);
+  if (error) return {};
+  for (const char* suffix : kCompanionSuffixes) {
+    std::filesystem::path companion = file.string() + suffix;
+    std::error_code ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(companion, ignored))) continue;
+    std::filesystem::rename(companion, target.string() + suffix, error);
+    if (error) return {};
+  }
+  return target;
+}
+
+// False only for a file whose first bytes are not SQLite's header. An empty or missing file is
+// a valid empty database, and one that cannot be read is left for SQLite to report.
+bool MayBeDatabase(const std::filesystem::path& file) {
+  static constexpr std::string_view kHeader("SQLite format 3\0", 16);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;
+  char start[16] = {};
+  in.read(start, sizeof start);
+  const auto got = static_cast<size_t>(in.gcount());
+  return got == 0 || std::string_view(start, got) == kHeader;
+}
+
+// The first problem quick_check finds, on one line, or "ok".
+int QuickCheck(sqlite3* db, std::string& verdict) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(raw);
+  if (rc == SQLITE_ROW) {
+    verdict = ColumnText(raw, 0);
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(raw);
+  return rc;
+}
+
+int HasKvTable(sqlite3* db, bool& hasTable) {
+  sqlite3_stmt* raw = nullptr;
+  int rc =
+      sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'kv'", -1, &raw, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(raw);
+  hasTable = rc == SQLITE_ROW;
+  sqlite3_finalize(raw);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A row's value as its type, or nothing when it does not fit (wrong storage class, out of range).
+std::optional<MemorySaveStore::Value> DecodeValue(std::string_view type, sqlite3_stmt* row,
+                                                  int column) {
+  const int storage = sqlite3_column_type(row, column);
+  if (type == "int") {
+    if (storage != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 value = sqlite3_column_int64(row, column);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+      return std::nullopt;
+    return static_cast<int32_t>(value);
+  }
+  if (type == "float") {
+    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+    const double value = sqlite3_column_double(row, column);
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::nullopt;
+    return static_cast<float>(value);
+  }
+  if (type == "text") {
+    if (storage != SQLITE_TEXT) return std::nullopt;
+    return std::string(ColumnText(row, column));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SqliteSaveStore::CloseDatabase::operator()(sqlite3* db) const {
+  sqlite3_close(db);
+}
+void SqliteSaveStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
+SqliteSaveStore::SqliteSaveStore(std::filesystem::path file, Database db, Statement upsert)
+    : file_(std::move(file)), db_(std::move(db)), upsert_(std::move(upsert)) {}
+
+SqliteSaveStore::~SqliteSaveStore() = default;
+
+std::unique_ptr<SqliteSaveStore> SqliteSaveStore::Open(const std::filesystem::path& file) {
+  OpenError error;
+  if (auto store = TryOpen(file, error)) return store;
+  if (IsUnusableFile(error.code)) {
+    std::error_code moveError;
+    const std::filesystem::path moved = MoveAside(file, moveError);
+    if (moveError) {
+      log::Error("Save file " + file.string() + " is unreadable (" + error.message +
+                 ") and could not be moved aside (" + moveError.message() +
+                 "); progress is kept in memory for this run only");
+      return InMemory(file);
+    }
+    log::Error("Save file " + file.string() + " is unreadable (" + error.message +
+               "); moved it to " + moved.string() + " and started with empty progress");
+    if (auto store = TryOpen(file, error)) return store;
+  }
+  log::Error("Save file " + file.string() + " could not be opened (" + error.message +
+             "); progress is kept in memory for this run only");
+  return InMemory(file);
+}
+
+std::unique_ptr<SqliteSaveStore> SqliteSaveStore::InMemory(const std::filesystem::path& file) {
+  return std::unique_ptr<SqliteSaveStore>(new SqliteSaveStore(file, nullptr, nullptr));
+}
+
+std::unique_ptr<SqliteSaveStore> SqliteSaveStore::TryOpen(const std::filesystem::path& file,
+                                                          OpenError& error) {
+  // SQLite would attach a -wal and -shm lying next to a non-database on its way to finding out,
+  // and could change or delete them; such a file is never handed to it.
+  if (!MayBeDatabase(file)) {
+    error = {SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
+    return nullptr;
+  }
+  sqlite3* rawDb = nullptr;
+  // Even a failed open hands back a handle that must be closed.
+  const int opened =
+      sqlite3_open_v2(file.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database db(rawDb);
+  auto fail = [&](int code) {
+    error = {code, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code)};
+    return nullptr;
+  };
+  if (opened != SQLITE_OK) return fail(opened);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // Until the file proves good, closing must leave it and its -wal as they were found.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // Checks that only read come first. A valid header over garbage pages passes simple queries;
+  // quick_check walks every page.
+  std::string verdict;
+  if (int rc = QuickCheck(db.get(), verdict); rc != SQLITE_OK) return fail(rc);
+  if (verdict != "ok") {
+    error = {SQLITE_CORRUPT, "integrity check: " + verdict};
+    return nullptr;
+  }
+  bool hasTable = false;
+  if (int rc = HasKvTable(db.get(), hasTable); rc != SQLITE_OK) return fail(rc);
+  Statement upsert;
+  auto prepareUpsert = [&] {
+    sqlite3_stmt* rawUpsert = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawUpsert, nullptr);
+    upsert.reset(rawUpsert);
+    return rc;
+  };
+  // A kv table of another shape (other columns, no unique key) fails here, before any write.
+  if (hasTable) {
+    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
+  }
+
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kCreateTable}) {
+    if (int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      return fail(rc);
+  }
+  if (!upsert) {
+    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
+  }
+
+  std::unique_ptr<SqliteSaveStore> store(
+      new SqliteSaveStore(file, std::move(db), std::move(upsert)));
+  if (!store->LoadRows(error)) return nullptr;
+  sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return store;
+}
+
+bool SqliteSaveStore::LoadRows(OpenError& error) {
+  sqlite3_stmt* rawSelect = nullptr;
+  int rc = sqlite3_prepare_v2(db_.get(), kSelectAll, -1, &rawSelect, nullptr);
+  Statement select(rawSelect);
+  if (rc != SQLITE_OK) {
+    error = {rc, sqlite3_errmsg(db_.get())};
+    return false;
+  }
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    std::string key(ColumnText(select.get(), 0));
+    const std::string_view type = ColumnText(select.get(), 1);
+    if (auto value = DecodeValue(type, select.get(), 2)) {
+      Restore(std::move(key), std::move(*value));
+    } else {
+      // Left in the file untouched: a later write of the key replaces it, nothing else does.
+      log::Error("Save file " + file_.string() + ": key \"" + key +
+                 "\" holds a value that does not fit its type '" + std::string(type) +
+                 "'; it reads as the default until written again");
+    }
+  }
+  if (rc == SQLITE_DONE) return true;
+  error = {rc, sqlite3_errmsg(db_.get())};
+  return false;
+}
+
+void SqliteSaveStore::Persist(const std::string& key, const Value& value) {
+  if (!upsert_) return;
+  sqlite3_stmt* upsert = upsert_.get();
+  // SQLITE_STATIC: key and value outlive the step, and the bindings are cleared right after.
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(upsert, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(upsert, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  if (sqlite3_step(upsert) != SQLITE_DONE) {
+    log::Error("Could not save key \"" + key + "\" to " + file_.string() + " (" +
+               sqlite3_errmsg(db_.get()) + "); the value is kept for this run only");
+  }
+  sqlite3_reset(upsert);
+  sqlite3_clear_bindings(upsert);
+}
+
+}  // namespace platform
