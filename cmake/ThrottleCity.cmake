@@ -1,8 +1,13 @@
 # Build helpers shared by every folder: one library target per source folder,
 # warnings as errors, optional sanitizers.
 
+# g++ 12 reports std::string internals as overlapping copies and maybe-uninitialised
+# reads once it inlines them at -O2 (false positives, GCC bugs 105329 and 105562), and
+# -Wnull-dereference fires on every checked lookup it inlines; those three stay off.
 set(TC_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast
-                -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Werror)
+                -Wcast-align -Woverloaded-virtual -Wformat=2 -Werror
+                -Wno-restrict -Wno-maybe-uninitialized
+                -ffp-contract=off)  # same float results on every machine (seeded runs replay)
 
 if(TC_SANITIZE)
   set(TC_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer

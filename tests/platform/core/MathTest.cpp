@@ -22,7 +22,7 @@ void ExpectVecNear(Vec3 expected, Vec3 actual, float tolerance = kTolerance) {
 // Same rotation, whatever the sign of the quaternion.
 void ExpectSameRotation(Quat expected, Quat actual, float degrees = 1e-3f) {
   EXPECT_LT(Angle(expected, actual), degrees);
-  for (const Vec3 axis : {kVec3Right, kVec3Up, kVec3Forward}) {
+  for (const Vec3& axis : {kVec3Right, kVec3Up, kVec3Forward}) {
     ExpectVecNear(Rotate(expected, axis), Rotate(actual, axis), 1e-4f);
   }
 }
@@ -311,7 +311,7 @@ TEST(MathRotations, EulerAnglesRoundTrip) {
 TEST(MathRotations, EulerAnglesRebuildAnyRotation) {
   // Rotations not built from Euler angles, and a yaw a hair below 0 that
   // must come out as 0, not 360.
-  for (const Quat q : {Quat(-1, 0, 0, 0), AngleAxis(-1e-5f, kVec3Up), AngleAxis(70, {1, 2, 3}),
+  for (const Quat& q : {Quat(-1, 0, 0, 0), AngleAxis(-1e-5f, kVec3Up), AngleAxis(70, {1, 2, 3}),
                        AngleAxis(250, {-3, 1, 0.5f}), LookRotation({1, -1, 2}, {0.3f, 1, 0}),
                        AngleAxis(90, {1, 0, 1}), glm::normalize(Quat(2, 0.1f, -3, 0.4f))}) {
     const Vec3 euler = EulerAngles(q);
@@ -324,7 +324,7 @@ TEST(MathRotations, EulerAnglesRebuildAnyRotation) {
 }
 
 TEST(MathRotations, LookRotationFacesForwardWithUpAbove) {
-  for (const Vec3 forward : std::vector<Vec3>{
+  for (const Vec3& forward : std::vector<Vec3>{
            kVec3Forward, kVec3Right, -kVec3Forward, {1, 1, 1}, {0, -3, 0.1f}, {-2, 0.5f, -1}}) {
     SCOPED_TRACE(testing::Message() << forward.x << "," << forward.y << "," << forward.z);
     const Quat q = LookRotation(forward);
