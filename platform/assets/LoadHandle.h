@@ -13,8 +13,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
+#include "platform/tasks/ResumableTask.h"
 #include "platform/tasks/Scheduler.h"
-#include "platform/tasks/Task.h"
 
 namespace platform {
 

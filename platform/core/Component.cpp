@@ -26,7 +26,7 @@ bool Component::isActiveAndEnabled() const {
   return IsAlive() && enabled_ && gameObject_->activeInHierarchy();
 }
 
-void Component::StartTask(Task<> task) {
+void Component::StartTask(ResumableTask<> task) {
   if (!IsAlive() || !gameObject_->activeInHierarchy()) {
     log::Error("A task cannot start on \"" + name() + "\" while it is inactive");
     return;

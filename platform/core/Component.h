@@ -13,7 +13,7 @@
 #include "platform/core/ComponentPool.h"
 #include "platform/core/Hook.h"
 #include "platform/core/Object.h"
-#include "platform/tasks/Task.h"
+#include "platform/tasks/ResumableTask.h"
 
 namespace platform {
 
@@ -63,7 +63,7 @@ class Component : public Object {
 
   // A task owned by this component: it ends unfinished when the object is
   // deactivated or destroyed (disabling the component alone does not stop it).
-  void StartTask(Task<> task);
+  void StartTask(ResumableTask<> task);
   void StopAllTasks();
 
   // Delayed calls by name on scaled game time. They survive deactivation and

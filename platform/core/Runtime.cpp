@@ -271,7 +271,7 @@ void Runtime::ComponentEnabledChanged(Component& c) {
   }
 }
 
-void Runtime::StartOwnedTask(Component& c, Task<> task) {
+void Runtime::StartOwnedTask(Component& c, ResumableTask<> task) {
   std::vector<std::shared_ptr<RootState>>& tasks = ownedTasks_[&c];
   std::erase_if(tasks, [](const auto& t) { return t->done || t->cancelled; });
   c.hasTasks_ = true;

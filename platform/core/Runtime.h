@@ -120,7 +120,7 @@ class Runtime {
   bool quitRequested() const { return quitRequested_; }
 
   // A task that runs on whatever happens to the object that started it.
-  std::shared_ptr<RootState> StartDetached(Task<> task) {
+  std::shared_ptr<RootState> StartDetached(ResumableTask<> task) {
     return scheduler_.Start(std::move(task));
   }
 
@@ -170,7 +170,7 @@ class Runtime {
   void AddToLists(Component& c);
   void RemoveFromLists(Component& c);
   void CompactLists();
-  void StartOwnedTask(Component& c, Task<> task);
+  void StartOwnedTask(Component& c, ResumableTask<> task);
   void StopTasks(Component& c);
   void EndBuild();
 

@@ -35,9 +35,10 @@ Scheduler::~Scheduler() {
   }
 }
 
-std::shared_ptr<RootState> Scheduler::Start(Task<> task, std::shared_ptr<RootState> state) {
+std::shared_ptr<RootState> Scheduler::Start(ResumableTask<> task,
+                                            std::shared_ptr<RootState> state) {
   if (!state) state = std::make_shared<RootState>();
-  Task<>::Handle handle = task.Release();
+  ResumableTask<>::Handle handle = task.Release();
   if (!handle) {
     state->done = true;
     return state;

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/tasks/Task.h"
+#include "platform/tasks/ResumableTask.h"
 
 namespace platform {
 
@@ -32,7 +32,8 @@ class Scheduler {
   // Starts a root task at once; it runs until its first wait. Whoever keeps
   // the returned state can cancel the task (components cancel theirs when
   // their object is deactivated); a task nobody cancels runs to its end.
-  std::shared_ptr<RootState> Start(Task<> task, std::shared_ptr<RootState> state = nullptr);
+  std::shared_ptr<RootState> Start(ResumableTask<> task,
+                                   std::shared_ptr<RootState> state = nullptr);
 
   void SetNow(const SchedulerTime& now) { now_ = now; }
   const SchedulerTime& Now() const { return now_; }

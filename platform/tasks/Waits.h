@@ -5,8 +5,8 @@
 
 #include <coroutine>
 
+#include "platform/tasks/ResumableTask.h"
 #include "platform/tasks/Scheduler.h"
-#include "platform/tasks/Task.h"
 
 namespace platform {
 
@@ -32,30 +32,28 @@ struct EndOfFrame {
   void await_resume() const noexcept {}
 };
 
-// Seconds of game time: slowed by the time scale, stopped while it is 0.
-struct WaitSeconds {
-  explicit WaitSeconds(float s) : seconds(s) {}
+// A wait for seconds of scaled game time or of real time.
+struct TimedWait {
   float seconds;
+  bool realTime;
   bool await_ready() const noexcept { return false; }
   template <TaskPromise P>
   void await_suspend(std::coroutine_handle<P> h) const {
     TaskContext& ctx = h.promise().context;
-    ctx.scheduler->WaitUntilTime(h, ctx.root, ctx.scheduler->Now().time + seconds, false);
+    const SchedulerTime& now = ctx.scheduler->Now();
+    ctx.scheduler->WaitUntilTime(h, ctx.root, (realTime ? now.realTime : now.time) + seconds,
+                                 realTime);
   }
   void await_resume() const noexcept {}
 };
 
+// Seconds of game time: slowed by the time scale, stopped while it is 0.
+inline TimedWait WaitSeconds(float seconds) {
+  return TimedWait{seconds, false};
+}
 // Seconds of real time, whatever the time scale.
-struct WaitRealSeconds {
-  explicit WaitRealSeconds(float s) : seconds(s) {}
-  float seconds;
-  bool await_ready() const noexcept { return false; }
-  template <TaskPromise P>
-  void await_suspend(std::coroutine_handle<P> h) const {
-    TaskContext& ctx = h.promise().context;
-    ctx.scheduler->WaitUntilTime(h, ctx.root, ctx.scheduler->Now().realTime + seconds, true);
-  }
-  void await_resume() const noexcept {}
-};
+inline TimedWait WaitRealSeconds(float seconds) {
+  return TimedWait{seconds, true};
+}
 
 }  // namespace platform

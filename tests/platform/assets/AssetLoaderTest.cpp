@@ -21,8 +21,8 @@ using platform::GameObject;
 using platform::LoadHandle;
 using platform::LoadStatus;
 using platform::Material;
+using platform::ResumableTask;
 using platform::Runtime;
-using platform::Task;
 using platform::Vec3;
 using testing_support::Harness;
 
@@ -153,7 +153,7 @@ TEST_F(LoaderFixture, ATaskAwaitsAHandleAfterTheStepsAttachedBeforeIt) {
   std::vector<std::string> order;
   LoadHandle handle = loader.InstantiateAsync(AssetRef("car"));
   handle.Completed([&](const LoadHandle&) { order.push_back("loader"); });
-  h.runtime.StartDetached([](LoadHandle hd, std::vector<std::string>& out) -> Task<> {
+  h.runtime.StartDetached([](LoadHandle hd, std::vector<std::string>& out) -> ResumableTask<> {
     co_await hd;
     out.push_back(hd.Object() != nullptr ? "task sees the car" : "task sees nothing");
   }(handle, order));

@@ -312,8 +312,8 @@ TEST(MathRotations, EulerAnglesRebuildAnyRotation) {
   // Rotations not built from Euler angles, and a yaw a hair below 0 that
   // must come out as 0, not 360.
   for (const Quat& q : {Quat(-1, 0, 0, 0), AngleAxis(-1e-5f, kVec3Up), AngleAxis(70, {1, 2, 3}),
-                       AngleAxis(250, {-3, 1, 0.5f}), LookRotation({1, -1, 2}, {0.3f, 1, 0}),
-                       AngleAxis(90, {1, 0, 1}), glm::normalize(Quat(2, 0.1f, -3, 0.4f))}) {
+                        AngleAxis(250, {-3, 1, 0.5f}), LookRotation({1, -1, 2}, {0.3f, 1, 0}),
+                        AngleAxis(90, {1, 0, 1}), glm::normalize(Quat(2, 0.1f, -3, 0.4f))}) {
     const Vec3 euler = EulerAngles(q);
     for (int i = 0; i < 3; ++i) {
       EXPECT_GE(euler[i], 0.0f);

@@ -13,7 +13,7 @@ namespace {
 using platform::Component;
 using platform::GameObject;
 using platform::Ref;
-using platform::Task;
+using platform::ResumableTask;
 using testing_support::Harness;
 
 using Trace = std::vector<std::string>;
@@ -59,7 +59,7 @@ TEST(FrameOrder, HooksTasksDelayedCallsAndEndOfFrameRunInTheDocumentedOrder) {
   trace.clear();
 
   rec.InvokeLater("Delayed", 0.01f, [&] { rec.Note("DelayedCall"); });
-  rec.StartTask([](Recorder& r) -> Task<> {
+  rec.StartTask([](Recorder& r) -> ResumableTask<> {
     r.Note("TaskStart");
     co_await platform::NextFrame();
     r.Note("TaskResumed");

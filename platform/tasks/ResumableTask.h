@@ -1,10 +1,10 @@
 #pragma once
 // Resumable tasks as C++20 coroutines.
 //
-//   Task<> Blink(...) { co_await WaitSeconds(0.5f); ... co_return; }
-//   Task<int> Count() { co_await NextFrame(); co_return 3; }
+//   ResumableTask<> Blink(...) { co_await WaitSeconds(0.5f); ... co_return; }
+//   ResumableTask<int> Count() { co_await NextFrame(); co_return 3; }
 //
-// A Task is lazy: it runs when it is started on the Scheduler (as a root, owned
+// A task is lazy: it runs when it is started on the Scheduler (as a root, owned
 // by a component or detached) or when another task awaits it. Awaiting a task
 // runs it at once up to its first wait; when it finishes later, the scheduler
 // resumes the awaiting task from its own loop, never recursively, so long
@@ -83,11 +83,11 @@ struct ValueSlot<void> {
 }  // namespace detail
 
 template <class T = void>
-class [[nodiscard]] Task {
+class [[nodiscard]] ResumableTask {
  public:
   struct promise_type : PromiseBase, detail::ValueSlot<T> {
-    Task get_return_object() {
-      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+    ResumableTask get_return_object() {
+      return ResumableTask(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     detail::FinalAwaiter final_suspend() noexcept { return {}; }
@@ -95,19 +95,19 @@ class [[nodiscard]] Task {
   };
   using Handle = std::coroutine_handle<promise_type>;
 
-  Task() = default;
-  explicit Task(Handle handle) : handle_(handle) {}
-  Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-  Task& operator=(Task&& other) noexcept {
+  ResumableTask() = default;
+  explicit ResumableTask(Handle handle) : handle_(handle) {}
+  ResumableTask(ResumableTask&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  ResumableTask& operator=(ResumableTask&& other) noexcept {
     if (this != &other) {
       Reset();
       handle_ = std::exchange(other.handle_, {});
     }
     return *this;
   }
-  Task(const Task&) = delete;
-  Task& operator=(const Task&) = delete;
-  ~Task() { Reset(); }
+  ResumableTask(const ResumableTask&) = delete;
+  ResumableTask& operator=(const ResumableTask&) = delete;
+  ~ResumableTask() { Reset(); }
 
   bool Valid() const { return static_cast<bool>(handle_); }
   bool Done() const { return handle_ && handle_.done(); }

@@ -15,14 +15,14 @@ namespace {
 using platform::Component;
 using platform::GameObject;
 using platform::NextFrame;
-using platform::Task;
+using platform::ResumableTask;
 using platform::WaitRealSeconds;
 using platform::WaitSeconds;
 using testing_support::Harness;
 
 class Host : public Component {};
 
-Task<> CountFrames(int& counter) {
+ResumableTask<> CountFrames(int& counter) {
   for (;;) {
     ++counter;
     co_await NextFrame();
@@ -70,11 +70,11 @@ TEST(Tasks, RealTimeWaitFinishesWhileTheGameIsPausedButScaledWaitDoesNot) {
   h.runtime.clock().timeScale = 0.001f;
   bool realDone = false;
   bool scaledDone = false;
-  h.runtime.StartDetached([](bool& done) -> Task<> {
+  h.runtime.StartDetached([](bool& done) -> ResumableTask<> {
     co_await WaitRealSeconds(1.5f);
     done = true;
   }(realDone));
-  h.runtime.StartDetached([](bool& done) -> Task<> {
+  h.runtime.StartDetached([](bool& done) -> ResumableTask<> {
     co_await WaitSeconds(1.5f);
     done = true;
   }(scaledDone));
@@ -89,7 +89,7 @@ TEST(Tasks, RealTimeWaitFinishesWhileTheGameIsPausedButScaledWaitDoesNot) {
 TEST(Tasks, ScaledWaitCountsGameTime) {
   Harness h;
   int frameDone = 0;
-  h.runtime.StartDetached([](Harness& hh, int& at) -> Task<> {
+  h.runtime.StartDetached([](Harness& hh, int& at) -> ResumableTask<> {
     co_await WaitSeconds(0.1f);
     at = static_cast<int>(hh.runtime.clock().frameCount);
   }(h, frameDone));
@@ -97,19 +97,19 @@ TEST(Tasks, ScaledWaitCountsGameTime) {
   EXPECT_EQ(frameDone, 5);
 }
 
-Task<int> AddLater(int a, int b) {
+ResumableTask<int> AddLater(int a, int b) {
   co_await NextFrame();
   co_return a + b;
 }
 
-Task<int> AddNow(int a, int b) {
+ResumableTask<int> AddNow(int a, int b) {
   co_return a + b;
 }
 
 TEST(Tasks, TasksAwaitTasksAndReceiveTheirResults) {
   Harness h;
   std::vector<int> results;
-  h.runtime.StartDetached([](std::vector<int>& out) -> Task<> {
+  h.runtime.StartDetached([](std::vector<int>& out) -> ResumableTask<> {
     out.push_back(co_await AddNow(1, 2));
     out.push_back(co_await AddLater(20, 22));
   }(results));
@@ -118,7 +118,7 @@ TEST(Tasks, TasksAwaitTasksAndReceiveTheirResults) {
   EXPECT_EQ(results, (std::vector<int>{3, 42}));
 }
 
-Task<int> Fails() {
+ResumableTask<int> Fails() {
   co_await NextFrame();
   throw std::runtime_error("wheel fell off");
 }
@@ -127,14 +127,14 @@ TEST(Tasks, AnExceptionEndsTheTaskAndIsLoggedAsAnErrorUnlessTheAwaiterCatchesIt)
   Harness h;
   bool caught = false;
   bool afterUncaught = false;
-  h.runtime.StartDetached([](bool& c) -> Task<> {
+  h.runtime.StartDetached([](bool& c) -> ResumableTask<> {
     try {
       co_await Fails();
     } catch (const std::runtime_error&) {
       c = true;
     }
   }(caught));
-  h.runtime.StartDetached([](bool& after) -> Task<> {
+  h.runtime.StartDetached([](bool& after) -> ResumableTask<> {
     co_await Fails();
     after = true;
   }(afterUncaught));
@@ -149,7 +149,7 @@ TEST(Tasks, AnExceptionEndsTheTaskAndIsLoggedAsAnErrorUnlessTheAwaiterCatchesIt)
 TEST(Tasks, AMillionImmediateAwaitsInARowDoNotGrowTheStack) {
   Harness h;
   long long sum = 0;
-  h.runtime.StartDetached([](long long& s) -> Task<> {
+  h.runtime.StartDetached([](long long& s) -> ResumableTask<> {
     for (int i = 0; i < 1000000; ++i) s += co_await AddNow(i, 1);
   }(sum));
   EXPECT_EQ(sum, 500000500000LL);
@@ -158,7 +158,7 @@ TEST(Tasks, AMillionImmediateAwaitsInARowDoNotGrowTheStack) {
 TEST(Tasks, ALongChainOfDeferredChildrenResumesFromTheSchedulerLoop) {
   Harness h;
   int finished = 0;
-  h.runtime.StartDetached([](int& f) -> Task<> {
+  h.runtime.StartDetached([](int& f) -> ResumableTask<> {
     for (int i = 0; i < 20000; ++i) f += co_await AddLater(0, 1);
   }(finished));
   h.RunFrames(20000);
@@ -170,7 +170,7 @@ TEST(Tasks, ATaskThatDeactivatesItsOwnObjectStopsAtItsNextWait) {
   GameObject& o = h.Create("o");
   auto& host = o.AddComponent<Host>();
   std::vector<std::string> steps;
-  host.StartTask([](GameObject& self, std::vector<std::string>& s) -> Task<> {
+  host.StartTask([](GameObject& self, std::vector<std::string>& s) -> ResumableTask<> {
     co_await NextFrame();
     self.SetActive(false);
     s.push_back("after deactivation");
@@ -186,7 +186,7 @@ TEST(Tasks, ATaskThatDeactivatesItsObjectBeforeItsFirstWaitEndsThere) {
   GameObject& o = h.Create("o");
   auto& host = o.AddComponent<Host>();
   int steps = 0;
-  host.StartTask([](GameObject& self, int& s) -> Task<> {
+  host.StartTask([](GameObject& self, int& s) -> ResumableTask<> {
     self.SetActive(false);
     ++s;
     co_await NextFrame();
