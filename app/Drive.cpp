@@ -3,6 +3,8 @@
 //
 //   drive [--data-dir DIR]
 //
+// Exit status: 0 on success, 2 on bad arguments.
+//
 // The data directory is DIR, else $THROTTLE_CITY_DATA, else
 // $XDG_DATA_HOME/throttle-city, else ~/.local/share/throttle-city. It holds
 // save.db (the progress) and game.log (the log).
@@ -26,7 +28,12 @@ int main(int argc, char** argv) {
   CLI::App app{"Throttle City"};
   std::string dataDir;
   app.add_option("--data-dir", dataDir, "Directory of the save file and the log");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int printed = app.exit(e);
+    return printed == 0 ? 0 : 2;  // --help is not an error
+  }
 
   platform::log::AddSink(std::make_shared<platform::StderrSink>());
   std::optional<std::filesystem::path> override;

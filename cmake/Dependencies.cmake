@@ -12,3 +12,14 @@ include(GoogleTest)
 if(TC_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Bullet: Debian's CMake config lists a library it does not ship; use pkg-config.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET GLOBAL bullet)
+
+# Recast/Detour ships no CMake config.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(recastnavigation INTERFACE IMPORTED GLOBAL)
+target_include_directories(recastnavigation INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recastnavigation INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

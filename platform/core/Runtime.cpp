@@ -55,6 +55,7 @@ void Runtime::SetSaveStore(std::unique_ptr<SaveStore> store) {
 
 void Runtime::Frame(float realDeltaTime) {
   BeginFrame(realDeltaTime);
+  for (auto& m : modules_) m->FrameStarted();
 
   std::vector<bool> pauses;
   pauses.swap(pauseEvents_);

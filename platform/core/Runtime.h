@@ -2,7 +2,8 @@
 // The engine's frame loop and the owner of every scene object.
 //
 // Frame(dt), dt being real seconds since the last frame:
-//   1. application pause/resume (AppPaused hooks); a scene switch asked for
+//   1. modules' FrameStarted (input); application pause/resume (AppPaused
+//      hooks); a scene switch asked for
 //   2. fixed steps for the scaled time that passed (at most maximumDeltaTime):
 //      PhysicsTick hooks, then each module's FixedStep (physics and its
 //      VolumeEntered / VolumeLeft / Impact hooks); Δt is the fixed step

@@ -11,6 +11,7 @@ class RuntimeModule {
  public:
   virtual ~RuntimeModule() = default;
 
+  virtual void FrameStarted() {}                       // step 1, before anything else
   virtual void FixedStep(float /*fixedDeltaTime*/) {}  // step 2, after PhysicsTick hooks
   virtual void AfterTasks() {}                         // step 5, after tasks and delayed calls
   virtual void Draw() {}                               // step 6, after LateTick

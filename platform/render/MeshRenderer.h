@@ -1,0 +1,22 @@
+#pragma once
+// Draws a mesh with its materials at its object's placement.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  // Shared materials: recolouring one recolours every renderer that uses it.
+  std::vector<std::shared_ptr<Material>> materials;
+
+  const std::shared_ptr<Material>& material() const;  // the first, or null
+};
+
+}  // namespace platform
