@@ -1,0 +1,90 @@
+#pragma once
+// The one place where catalogue entries become scene objects and back. It
+// looks entries up in the catalogue, asks the asset loader for assets and
+// instances, registers what it spawned in the session manager's lists, and
+// releases it again: one by id, or all of a kind spread over frames. Scene
+// changes that the game asks for go through LoadScene_, which unloads all
+// spawned content first.
+//
+// Release walks and scene loads run as detached tasks: a walk that has not
+// finished when the scene changes goes on in the next scene until its list
+// is clear, whether or not this loader still exists.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/DataLoaderEvents.h"
+#include "core/GameDataManager.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/tasks/ResumableTask.h"
+
+namespace game {
+
+class DataLoader : public platform::Component {
+ public:
+  std::shared_ptr<GameDataManager> dataManager;  // the catalogue, set in scene data
+  int32_t mapID_ = 0;                            // remembered by LoadSelectedGameMap
+  int32_t playerVehicleID = 0;                   // scene data; nothing reads it
+  DataLoaderEvents events;
+
+  // The most recently created loader.
+  static DataLoader* instance() { return instance_.get(); }
+
+  void LoadSelectedGameMap(int32_t mapID);
+  platform::LoadHandle InstantiateGameMap(int32_t mapID);
+  platform::LoadHandle InstantiateGameMap(int32_t mapID, const platform::Transform& spawnPoint);
+  void UnLoadAllGameMaps();
+
+  void LoadSelectedPlayerVehicle(int32_t vehicleID);
+  platform::LoadHandle InstantiatePlayerVehicle(int32_t vehicleID,
+                                                const platform::Transform& spawnPoint);
+  platform::LoadHandle InstantiateAiRacingVehicle(int32_t vehicleID,
+                                                  const platform::Transform& spawnPoint);
+  platform::LoadHandle instantiateAiPoliceVehicle(int32_t vehicleID,
+                                                  const platform::Transform& spawnPoint);
+  void UnloadSelectedPlayerVehicle(int32_t vehicleID);
+  void UnloadSelectedRacingVehicle(int32_t vehicleID);
+  void UnloadSelectedPoliceVehicle(platform::GameObject* vehicle);
+  void UnloadAll_AiRacingVehicles();
+  // Completes when every player vehicle is released and the list is clear.
+  platform::ResumableTask<> UnloadAllPlayerVehicels();
+  void UnloadAllPoliceVehicles();
+  void LoadAllPlayerVehicles();
+
+  void LoadSkybox(int32_t skyboxID);
+  platform::LoadHandle LoadAndGetSkybox(int32_t skyboxID);
+  platform::LoadHandle LoadAndIntstantiateRain();
+
+  void LoadScene_(const std::string& sceneName);
+
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  platform::AssetLoader* Loader() const;
+  platform::LoadHandle Instantiate(const platform::AssetRef& ref,
+                                   const platform::Transform* spawnPoint);
+  platform::LoadHandle SpawnMap(int32_t mapID, const platform::Transform* spawnPoint,
+                                const char* logLine);
+  void LoadGameMaps();
+  void LoadPlayerVehicles();
+  // The tasks may outlive this loader: they reach it only through `self`.
+  static platform::ResumableTask<> UnLoadAllGameMapsTask(platform::Ref<DataLoader> self,
+                                                         platform::AssetLoader& loader);
+  static platform::ResumableTask<> UnloadAllRacersTask(platform::AssetLoader& loader);
+  static platform::ResumableTask<> UnloadAllPoliceTask(platform::AssetLoader& loader);
+  static platform::ResumableTask<> UnloadAllPlayersTask(platform::AssetLoader& loader);
+  static platform::ResumableTask<> LoadSkyboxTask(platform::LoadHandle load);
+  static platform::ResumableTask<> LoadAsyncScene(platform::Ref<DataLoader> self,
+                                                  platform::AssetLoader& loader,
+                                                  std::string sceneName);
+  static platform::ResumableTask<> UnloadAllData(platform::Ref<DataLoader> self,
+                                                 platform::AssetLoader& loader);
+
+  static platform::Ref<DataLoader> instance_;
+};
+
+}  // namespace game
