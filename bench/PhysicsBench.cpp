@@ -1,0 +1,243 @@
+// One fixed step of car-sized bodies resting on a small town, through the
+// physics layer (PhysicsWorld::FixedStep called directly, so the rest of the
+// frame is not measured) and in a bare Bullet world with the same bodies and
+// ground; and one ray into that town each way.
+
+#include <benchmark/benchmark.h>
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatios.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+TC_RATIO_GOAL({"BM_PhysicsStep/30", "BM_RawBulletStep/30", 1.25, false});
+TC_RATIO_GOAL({"BM_Raycast", "BM_RawBulletRaycast", 1.25, false});
+
+using platform::Vec3;
+
+constexpr float kStep = 0.02f;
+constexpr int kSettleSteps = 100;
+const Vec3 kChassis(1.8f, 1.2f, 4.2f);     // metres
+constexpr float kCarMass = 1200.0f;        // kg
+const Vec3 kRayOrigin(2.5f, 30.0f, 7.5f);  // above a road between the cars
+
+// A flat grid of road quads, 40 x 40 cells of 5 m (3200 triangles), and a
+// block of buildings.
+struct Town {
+  std::vector<Vec3> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<Vec3> buildingCentres;
+  Vec3 buildingSize{12.0f, 20.0f, 12.0f};
+
+  Town() {
+    constexpr int cells = 40;
+    constexpr float cell = 5.0f;
+    constexpr float half = cells * cell / 2;
+    for (int z = 0; z <= cells; ++z) {
+      for (int x = 0; x <= cells; ++x) {
+        vertices.emplace_back(-half + cell * static_cast<float>(x), 0.0f,
+                              -half + cell * static_cast<float>(z));
+      }
+    }
+    constexpr uint32_t row = cells + 1;
+    for (uint32_t z = 0; z < cells; ++z) {
+      for (uint32_t x = 0; x < cells; ++x) {
+        const uint32_t i = z * row + x;
+        indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+      }
+    }
+    for (int bx = -2; bx <= 2; ++bx) {
+      for (int bz = -1; bz <= 1; ++bz) {
+        buildingCentres.emplace_back(40.0f * static_cast<float>(bx), 10.0f,
+                                     60.0f * static_cast<float>(bz) + 30.0f);
+      }
+    }
+  }
+};
+
+// Cars stand in rows along the roads, the chassis resting on the ground.
+Vec3 CarPosition(int i) {
+  return Vec3(-30.0f + 6.0f * static_cast<float>(i % 6), 0.0f,
+              -20.0f + 8.0f * static_cast<float>(i / 6));
+}
+
+// --- through the layer ---------------------------------------------------------
+
+struct LayerTown {
+  explicit LayerTown(int cars) : world(runtime.AddModule<platform::PhysicsWorld>(runtime)) {
+    const Town town;
+    platform::Runtime::BuildScope scope(runtime);
+    auto& ground = runtime.CreateObject("Ground").AddComponent<platform::MeshCollider>();
+    ground.vertices = town.vertices;
+    ground.indices = town.indices;
+    for (const Vec3& centre : town.buildingCentres) {
+      platform::GameObject& building = runtime.CreateObject("Building");
+      building.transform().SetPosition(centre);
+      building.AddComponent<platform::BoxCollider>().size = town.buildingSize;
+    }
+    for (int i = 0; i < cars; ++i) {
+      platform::GameObject& car = runtime.CreateObject("Car" + std::to_string(i));
+      car.transform().SetPosition(CarPosition(i));
+      auto& body = car.AddComponent<platform::Rigidbody>();
+      body.mass = kCarMass;
+      // Like a vehicle: the chassis collider on a child object.
+      platform::GameObject& chassis = runtime.CreateObject("Chassis", &car.transform());
+      chassis.transform().SetLocalPosition(Vec3(0, kChassis.y / 2, 0));
+      chassis.AddComponent<platform::BoxCollider>().size = kChassis;
+      bodies.push_back(&body);
+    }
+  }
+
+  void Settle() {
+    world.FixedStep(kStep);
+    // Cars never sleep: the vehicle package keeps its chassis awake.
+    for (platform::Rigidbody* body : bodies) {
+      body->bulletBody()->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    for (int i = 0; i < kSettleSteps; ++i) world.FixedStep(kStep);
+  }
+
+  platform::Runtime runtime;
+  platform::PhysicsWorld& world;
+  std::vector<platform::Rigidbody*> bodies;
+};
+
+void BM_PhysicsStep(benchmark::State& state) {
+  LayerTown town(static_cast<int>(state.range(0)));
+  town.Settle();
+  for (auto _ : state) town.world.FixedStep(kStep);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  // The same work as the bare world: one ground manifold per car.
+  state.counters["manifolds"] = town.world.bulletWorld().getDispatcher()->getNumManifolds();
+}
+BENCHMARK(BM_PhysicsStep)->Arg(30);
+
+void BM_Raycast(benchmark::State& state) {
+  LayerTown town(30);
+  town.Settle();
+  platform::RaycastHit hit;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(town.world.Raycast(kRayOrigin, Vec3(0, -1, 0), hit, 100.0f));
+  }
+}
+BENCHMARK(BM_Raycast);
+
+// --- bare Bullet -----------------------------------------------------------------
+
+btVector3 Bt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+
+// Bullet's own edge correction for contacts on the ground mesh.
+bool AdjustEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* other, int, int,
+                 const btCollisionObjectWrapper* mesh, int part, int index) {
+  btAdjustInternalEdgeContacts(cp, mesh, other, part, index);
+  return true;
+}
+
+struct RawTown {
+  explicit RawTown(int cars)
+      : dispatcher(&configuration),
+        world(&dispatcher, &broadphase, &solver, &configuration),
+        buildingShape(Bt(town.buildingSize * 0.5f)),
+        chassisShape(Bt(kChassis * 0.5f)) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    gContactAddedCallback = &AdjustEdges;
+    // The same ground as the layer's: a triangle mesh with edge correction.
+    for (const Vec3& v : town.vertices) mesh.findOrAddVertex(Bt(v), false);
+    for (size_t i = 0; i < town.indices.size(); i += 3) {
+      mesh.addTriangleIndices(static_cast<int>(town.indices[i]),
+                              static_cast<int>(town.indices[i + 1]),
+                              static_cast<int>(town.indices[i + 2]));
+    }
+    groundShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
+    btGenerateInternalEdgeInfo(groundShape.get(), &edges);
+    AddStatic(*groundShape, btTransform::getIdentity(),
+              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    for (const Vec3& centre : town.buildingCentres) {
+      AddStatic(buildingShape, btTransform(btQuaternion::getIdentity(), Bt(centre)), 0);
+    }
+    // Like a vehicle: the chassis a child of a compound, the body at its centre.
+    compound.addChildShape(btTransform::getIdentity(), &chassisShape);
+    btVector3 inertia;
+    compound.calculateLocalInertia(kCarMass, inertia);
+    for (int i = 0; i < cars; ++i) {
+      const btTransform at(btQuaternion::getIdentity(),
+                           Bt(CarPosition(i) + Vec3(0, kChassis.y / 2, 0)));
+      btRigidBody::btRigidBodyConstructionInfo info(kCarMass, nullptr, &compound, inertia);
+      info.m_startWorldTransform = at;
+      info.m_linearSleepingThreshold = 0.1f;
+      info.m_angularSleepingThreshold = 0.1f;
+      auto& body = *bodies.emplace_back(std::make_unique<btRigidBody>(info));
+      body.setFriction(0.6f);
+      world.addRigidBody(&body);
+      body.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    for (int i = 0; i < kSettleSteps; ++i) world.stepSimulation(kStep, 0, kStep);
+  }
+  ~RawTown() {
+    for (auto& body : bodies) world.removeRigidBody(body.get());
+    for (auto& object : statics) world.removeCollisionObject(object.get());
+  }
+  RawTown(const RawTown&) = delete;
+  RawTown& operator=(const RawTown&) = delete;
+
+  void AddStatic(btCollisionShape& shape, const btTransform& at, int extraFlags) {
+    auto& object = *statics.emplace_back(std::make_unique<btCollisionObject>());
+    object.setCollisionShape(&shape);
+    object.setWorldTransform(at);
+    object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | extraFlags);
+    object.setFriction(0.6f);
+    world.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+
+  const Town town;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  btTriangleMesh mesh{true, false};
+  btTriangleInfoMap edges;
+  std::unique_ptr<btBvhTriangleMeshShape> groundShape;
+  btBoxShape buildingShape;
+  btBoxShape chassisShape;
+  btCompoundShape compound{false};
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+};
+
+void BM_RawBulletStep(benchmark::State& state) {
+  RawTown town(static_cast<int>(state.range(0)));
+  for (auto _ : state) town.world.stepSimulation(kStep, 0, kStep);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["manifolds"] = town.dispatcher.getNumManifolds();
+}
+BENCHMARK(BM_RawBulletStep)->Arg(30);
+
+void BM_RawBulletRaycast(benchmark::State& state) {
+  RawTown town(30);
+  const btVector3 from = Bt(kRayOrigin);
+  const btVector3 to = Bt(kRayOrigin + Vec3(0, -100, 0));
+  for (auto _ : state) {
+    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    town.world.rayTest(from, to, result);
+    benchmark::DoNotOptimize(result.hasHit());
+  }
+}
+BENCHMARK(BM_RawBulletRaycast);
+
+}  // namespace

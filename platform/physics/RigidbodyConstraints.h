@@ -1,0 +1,33 @@
+#pragma once
+// Axes along or about which a rigidbody may not move, as bit flags. The axes
+// are world axes.
+
+#include <cstdint>
+
+namespace platform {
+
+enum class RigidbodyConstraints : uint32_t {
+  None = 0,
+  FreezePositionX = 1u << 1,
+  FreezePositionY = 1u << 2,
+  FreezePositionZ = 1u << 3,
+  FreezeRotationX = 1u << 4,
+  FreezeRotationY = 1u << 5,
+  FreezeRotationZ = 1u << 6,
+  FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+  FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+  FreezeAll = FreezePosition | FreezeRotation
+};
+
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
+}
+// True when every flag of `flags` is set in `constraints`.
+constexpr bool HasConstraint(RigidbodyConstraints constraints, RigidbodyConstraints flags) {
+  return (constraints & flags) == flags;
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "scenes/Catalogue.h"
+
+#include "platform/assets/AssetLoader.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/ParticleEffect.h"
+#include "scenes/maps/Maps.h"
+
+namespace game {
+namespace {
+
+using platform::AssetKind;
+using platform::AssetRef;
+using platform::Runtime;
+
+void AddMaps(platform::AssetLoader& loader, GameDataManager& catalogue) {
+  const MapMaterials materials = MakeMapMaterials();
+  loader.RegisterPrefab("maps/garage", [materials](Runtime& rt) -> platform::GameObject& {
+    return BuildGarageMap(rt, materials);
+  });
+  loader.RegisterPrefab("maps/town", [materials](Runtime& rt) -> platform::GameObject& {
+    return BuildTownMap(rt, materials);
+  });
+  catalogue.spawningData.environments = {{"Garage", 0, AssetRef("maps/garage")},
+                                         {"Town", 1, AssetRef("maps/town")}};
+}
+
+// Rain falls in a box round the camera's car; the loader puts it above the
+// player vehicle.
+void AddWeather(platform::AssetLoader& loader, GameDataManager& catalogue) {
+  platform::Prefab& rain =
+      loader.RegisterPrefab("effects/rain", [](Runtime& rt) -> platform::GameObject& {
+        platform::GameObject& root = rt.CreateObject("Rain");
+        auto& effect = root.AddComponent<platform::ParticleEffect>();
+        effect.emissionRate = 4000.0f;
+        effect.lifetime = 1.2f;
+        effect.areaSize = platform::Vec3(40.0f, 1.0f, 40.0f);
+        effect.velocity = platform::Vec3(0.0f, -12.0f, 0.0f);
+        effect.color = platform::Color{0.75f, 0.8f, 0.9f, 0.6f};
+        return root;
+      });
+  rain.position = platform::Vec3(0.0f, 20.0f, 0.0f);
+  catalogue.weather.rainParticles = AssetRef("effects/rain");
+}
+
+void AddSkies(platform::AssetLoader& loader, GameDataManager& catalogue) {
+  loader.RegisterAsset("skies/day", AssetKind::Material, [] {
+    auto sky =
+        std::make_shared<platform::Material>("Day sky", platform::Color{0.45f, 0.65f, 0.95f, 1.0f});
+    sky->SetFloat("_Exposure", 1.0f);
+    return sky;
+  });
+  catalogue.skyBoxes = {{"Day", 0, AssetRef("skies/day")}};
+}
+
+void AddSounds(GameDataManager& catalogue) {
+  using platform::AudioClip;
+  catalogue.audioClipsData.backgroundClips = {
+      std::make_shared<AudioClip>("City drive", 96.0f),
+      std::make_shared<AudioClip>("Night cruise", 112.0f),
+      std::make_shared<AudioClip>("Rush hour", 88.0f),
+  };
+  catalogue.audioClipsData.rainSound = std::make_shared<AudioClip>("Rain", 12.0f);
+}
+
+}  // namespace
+
+std::shared_ptr<GameDataManager> RegisterContent(platform::AssetLoader& loader) {
+  auto catalogue = std::make_shared<GameDataManager>();
+  AddMaps(loader, *catalogue);
+  AddWeather(loader, *catalogue);
+  AddSkies(loader, *catalogue);
+  AddSounds(*catalogue);
+  return catalogue;
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The game's loadable content: registers every map, vehicle, effect, sky and
+// sound with the asset loader and returns the catalogue that lists them.
+// Ids: maps 0 garage, 1 town; sky 0 day.
+
+#include <memory>
+
+#include "core/GameDataManager.h"
+
+namespace platform {
+class AssetLoader;
+}
+
+namespace game {
+
+std::shared_ptr<GameDataManager> RegisterContent(platform::AssetLoader& loader);
+
+}  // namespace game
