@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/log/Log.h"
 #include "platform/save/MemorySaveStore.h"

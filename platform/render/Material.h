@@ -1,7 +1,8 @@
 #pragma once
-// A render material: a colour, a texture and named float and vector
-// properties. Materials are shared assets: changing one changes every
-// renderer that uses it.
+// A render material: a colour, a texture and named float, vector and colour
+// properties. Colours and vectors share one set of names, as shaders see
+// them, and "_Color" is the main colour itself. Materials are shared assets:
+// changing one changes every renderer that uses it.
 
 #include <map>
 #include <memory>
@@ -16,16 +17,18 @@ namespace platform {
 
 class Material : public Asset {
  public:
+  static constexpr const char* kMainColor = "_Color";
+
   explicit Material(std::string name = "", Color c = Color::white)
       : Asset(std::move(name)), color(c) {}
 
   void SetFloat(const std::string& property, float value) { floats_[property] = value; }
   float GetFloat(const std::string& property) const;  // 0 when absent
   bool HasFloat(const std::string& property) const { return floats_.count(property) > 0; }
-  void SetVector(const std::string& property, const glm::vec4& value) {
-    vectors_[property] = value;
-  }
+  void SetVector(const std::string& property, const glm::vec4& value);
   glm::vec4 GetVector(const std::string& property) const;  // zero when absent
+  void SetColor(const std::string& property, const Color& value);
+  Color GetColor(const std::string& property) const;  // transparent black when absent
 
   Color color;
   std::shared_ptr<Texture> mainTexture;

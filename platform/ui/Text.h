@@ -1,18 +1,32 @@
 #pragma once
-// A text control: what it shows, in UTF-8.
+// A text control: what it shows, in UTF-8 (the game's Chinese texts too), and
+// where in its rectangle. Labels do not catch the pointer unless asked to.
 
 #include <string>
 
-#include "platform/core/Color.h"
-#include "platform/core/Component.h"
+#include "platform/ui/Graphic.h"
 
 namespace platform {
 
-class Text : public Component {
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+class Text : public Graphic {
  public:
+  Text() { raycastTarget = false; }
+
   std::string text;
-  Color color = Color::white;
-  int fontSize = 24;
+  int fontSize = 24;  // canvas units
+  TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
 }  // namespace platform

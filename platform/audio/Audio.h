@@ -1,0 +1,64 @@
+#pragma once
+// The audio mixer: advances every playing source on real time, so pausing
+// the game through the time scale does not hold sounds, and hands the device
+// what plays once per frame. The game pauses all audio with PauseAll (every
+// sound holds where it is) and continues it with ResumeAll.
+//
+// Frame steps: sources advance at the start of the frame by the real time
+// since the last one; the device mixes after LateTick, so a sound started
+// during a frame is heard from its start.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMix.h"
+#include "platform/core/RuntimeModule.h"
+
+namespace platform {
+
+class AudioListener;
+class AudioSource;
+class Runtime;
+
+class Audio : public RuntimeModule {
+ public:
+  // Without a device sound goes to a NullAudioDevice. Add the module before
+  // the scene objects: sources and listeners join it when they activate.
+  explicit Audio(Runtime& runtime, std::unique_ptr<AudioDevice> device = nullptr);
+
+  void PauseAll() { paused_ = true; }
+  void ResumeAll() { paused_ = false; }
+  bool isPaused() const { return paused_; }
+  float volume() const { return volume_; }
+  void SetVolume(float volume);  // listener-wide, clamped to [0, 1]
+
+  AudioDevice& device() const { return *device_; }
+
+  void FrameStarted() override;
+  void Draw() override;
+
+ private:
+  friend class AudioListener;
+  friend class AudioSource;
+
+  void Attach(AudioSource& source) { sources_.push_back(&source); }
+  void Detach(AudioSource& source);
+  void Attach(AudioListener& listener) { listeners_.push_back(&listener); }
+  void Detach(AudioListener& listener);
+  uint64_t NewVoiceId() { return ++lastVoiceId_; }
+
+  Runtime& runtime_;
+  std::unique_ptr<AudioDevice> device_;
+  // Active sources and listeners in the order they activated; each leaves
+  // when it deactivates, which it does before it is destroyed.
+  std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  AudioMix mix_;  // reused every frame
+  float volume_ = 1.0f;
+  bool paused_ = false;
+  uint64_t lastVoiceId_ = 0;
+};
+
+}  // namespace platform

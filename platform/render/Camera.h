@@ -1,0 +1,40 @@
+#pragma once
+// A view the window draws: a perspective projection from the object's
+// placement looking along its forward axis, into the whole screen.
+// Cameras draw in order of depth (lower first, so higher ones lie on top).
+
+#include <array>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class Camera : public Component {
+ public:
+  static constexpr int kLayerCount = 32;
+
+  float fieldOfView = 60.0f;     // vertical, degrees
+  float nearClipPlane = 0.3f;    // m
+  float farClipPlane = 1000.0f;  // m
+  // Per layer: objects farther than this are not drawn; 0 means the far plane.
+  std::array<float, kLayerCount> layerCullDistances{};
+  float depth = 0.0f;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+  // How far objects of a layer are drawn: its cull distance when positive,
+  // never beyond the far plane; the far plane for 0 and for unknown layers.
+  float CullDistance(int layer) const;
+
+  // The first enabled camera, in the order they were enabled, whose object
+  // is tagged "MainCamera"; null when there is none.
+  static Camera* main();
+  // Every enabled camera, in the order they were enabled.
+  static const std::vector<Camera*>& allCameras();
+
+  void OnActivated() override;
+  void OnDeactivated() override;
+};
+
+}  // namespace platform

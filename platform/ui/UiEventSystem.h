@@ -1,0 +1,67 @@
+#pragma once
+// Routes the pointer and the keyboard to the UI controls, and keeps the
+// selected control.
+//
+// At the start of each frame, after the window's input arrived:
+//   - typed text goes to the focused input field; Return ends its edit;
+//   - a pointer press selects the control under it (or nothing) and starts a
+//     slider drag there; while held, the pressed slider follows the pointer;
+//   - a release over the control that was pressed clicks it.
+// "The control under the pointer" is found on the topmost element that
+// catches the pointer (drawing order, see Canvas): its own control or the
+// nearest one above it in the hierarchy. A graphic outside any control, a
+// control that is not interactable, or an inactive one, takes the pointer
+// and hands it to nothing.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/RuntimeModule.h"
+
+namespace platform {
+
+class GameObject;
+class Input;
+class InputField;
+class Runtime;
+class Selectable;
+
+class UiEventSystem : public RuntimeModule {
+ public:
+  UiEventSystem(Runtime& runtime, Input& input) : runtime_(runtime), input_(input) {}
+
+  // The control pressed last, or set by code; null once its object is gone.
+  GameObject* currentSelectedGameObject() const { return selected_.get(); }
+  // The old selection is deselected first (an input field ends its edit),
+  // then the new one selected. A call from inside a selection change is
+  // refused with an error line.
+  void SetSelectedGameObject(GameObject* selected);
+
+  // The topmost element at a screen position that catches the pointer: one
+  // with an enabled graphic marked raycastTarget or an interactable control.
+  GameObject* Raycast(Vec2 position) const;
+
+  // Text the window received (UTF-8) and backspaces, in the order typed;
+  // the focused input field takes them at the start of the next frame.
+  void TextInput(std::string_view utf8) { typed_.append(utf8); }
+  void Backspace() { typed_.push_back('\b'); }
+
+  void FrameStarted() override;
+
+ private:
+  Selectable* ControlAt(Vec2 position) const;
+  InputField* FocusedField() const;
+  void PointerDown(Vec2 position);
+  void PointerUp(Vec2 position);
+
+  Runtime& runtime_;
+  Input& input_;
+  Ref<GameObject> selected_;
+  Ref<Selectable> pressed_;
+  std::string typed_;
+  bool selecting_ = false;
+};
+
+}  // namespace platform
