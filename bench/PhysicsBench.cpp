@@ -1,7 +1,7 @@
-// One fixed step of car-sized bodies resting on a small town, through the
-// physics layer (PhysicsWorld::FixedStep called directly, so the rest of the
-// frame is not measured) and in a bare Bullet world with the same bodies and
-// ground; and one ray into that town each way.
+// One fixed step of plain car-sized bodies resting on a small town, through
+// the physics layer (PhysicsWorld::FixedStep called directly, so the rest of
+// the frame is not measured) and in a bare Bullet world with the same bodies
+// and ground. The vehicles on the real town are in VehicleBench.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +22,14 @@
 
 namespace {
 
-TC_RATIO_GOAL({"BM_PhysicsStep/30", "BM_RawBulletStep/30", 1.25, false});
-TC_RATIO_GOAL({"BM_Raycast", "BM_RawBulletRaycast", 1.25, false});
+TC_RATIO_GOAL({"BM_BodiesStep/30", "BM_RawBulletBodiesStep/30", 1.25, false});
 
 using platform::Vec3;
 
 constexpr float kStep = 0.02f;
 constexpr int kSettleSteps = 100;
-const Vec3 kChassis(1.8f, 1.2f, 4.2f);     // metres
-constexpr float kCarMass = 1200.0f;        // kg
-const Vec3 kRayOrigin(2.5f, 30.0f, 7.5f);  // above a road between the cars
+const Vec3 kChassis(1.8f, 1.2f, 4.2f);  // metres
+constexpr float kCarMass = 1200.0f;     // kg
 
 // A flat grid of road quads, 40 x 40 cells of 5 m (3200 triangles), and a
 // block of buildings.
@@ -114,7 +112,7 @@ struct LayerTown {
   std::vector<platform::Rigidbody*> bodies;
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
+void BM_BodiesStep(benchmark::State& state) {
   LayerTown town(static_cast<int>(state.range(0)));
   town.Settle();
   for (auto _ : state) town.world.FixedStep(kStep);
@@ -122,17 +120,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   // The same work as the bare world: one ground manifold per car.
   state.counters["manifolds"] = town.world.bulletWorld().getDispatcher()->getNumManifolds();
 }
-BENCHMARK(BM_PhysicsStep)->Arg(30);
-
-void BM_Raycast(benchmark::State& state) {
-  LayerTown town(30);
-  town.Settle();
-  platform::RaycastHit hit;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(town.world.Raycast(kRayOrigin, Vec3(0, -1, 0), hit, 100.0f));
-  }
-}
-BENCHMARK(BM_Raycast);
+BENCHMARK(BM_BodiesStep)->Arg(30);
 
 // --- bare Bullet -----------------------------------------------------------------
 
@@ -220,24 +208,12 @@ struct RawTown {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-void BM_RawBulletStep(benchmark::State& state) {
+void BM_RawBulletBodiesStep(benchmark::State& state) {
   RawTown town(static_cast<int>(state.range(0)));
   for (auto _ : state) town.world.stepSimulation(kStep, 0, kStep);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["manifolds"] = town.dispatcher.getNumManifolds();
 }
-BENCHMARK(BM_RawBulletStep)->Arg(30);
-
-void BM_RawBulletRaycast(benchmark::State& state) {
-  RawTown town(30);
-  const btVector3 from = Bt(kRayOrigin);
-  const btVector3 to = Bt(kRayOrigin + Vec3(0, -100, 0));
-  for (auto _ : state) {
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
-    town.world.rayTest(from, to, result);
-    benchmark::DoNotOptimize(result.hasHit());
-  }
-}
-BENCHMARK(BM_RawBulletRaycast);
+BENCHMARK(BM_RawBulletBodiesStep)->Arg(30);
 
 }  // namespace

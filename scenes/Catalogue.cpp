@@ -4,6 +4,10 @@
 #include "platform/core/Runtime.h"
 #include "platform/render/ParticleEffect.h"
 #include "scenes/maps/Maps.h"
+#include "scenes/vehicles/CarBuilder.h"
+#include "scenes/vehicles/PlayerVehicles.h"
+#include "scenes/vehicles/PoliceVehicles.h"
+#include "scenes/vehicles/RacerVehicles.h"
 
 namespace game {
 namespace {
@@ -22,6 +26,67 @@ void AddMaps(platform::AssetLoader& loader, GameDataManager& catalogue) {
   });
   catalogue.spawningData.environments = {{"Garage", 0, AssetRef("maps/garage")},
                                          {"Town", 1, AssetRef("maps/town")}};
+}
+
+using VehicleBuilder = platform::GameObject& (*)(Runtime&, const VehicleMaterials&);
+
+struct VehicleEntry {
+  const char* key;
+  const CarSpec& spec;
+  VehicleBuilder build;
+};
+
+// Registers the vehicle's template with its own materials and returns them.
+VehicleMaterials RegisterVehicle(platform::AssetLoader& loader, const VehicleEntry& entry) {
+  VehicleMaterials materials = MakeVehicleMaterials(entry.spec);
+  loader.RegisterPrefab(entry.key,
+                        [build = entry.build, materials](Runtime& rt) -> platform::GameObject& {
+                          return build(rt, materials);
+                        });
+  return materials;
+}
+
+// Ids follow the list order: the garage shows player vehicles in this order.
+void AddVehicles(platform::AssetLoader& loader, GameDataManager& catalogue) {
+  const VehicleEntry players[] = {
+      {"vehicles/hatchback", kHatchback, &BuildHatchback},
+      {"vehicles/sports-coupe", kSportsCoupe, &BuildSportsCoupe},
+      {"vehicles/muscle-car", kMuscleCar, &BuildMuscleCar},
+      {"vehicles/pickup", kPickup, &BuildPickup},
+  };
+  int32_t id = 0;
+  for (const VehicleEntry& entry : players) {
+    VehicleMaterials materials = RegisterVehicle(loader, entry);
+    catalogue.spawningData.playerVehicles.push_back(
+        {entry.spec.name, id++, AssetRef(entry.key), std::move(materials)});
+  }
+  const VehicleEntry racers[] = {
+      {"racers/street", kStreetRacer, &BuildStreetRacer},
+      {"racers/rally", kRallyRacer, &BuildRallyRacer},
+      {"racers/tuner", kTunerRacer, &BuildTunerRacer},
+  };
+  id = 0;
+  for (const VehicleEntry& entry : racers) {
+    RegisterVehicle(loader, entry);
+    AiRacingVehiclesData racer;
+    racer.name = entry.spec.name;
+    racer.vehicleID = id++;
+    racer.AI_Vehicle = AssetRef(entry.key);
+    catalogue.spawningData.AI_RacingVehicles.push_back(racer);
+  }
+  const VehicleEntry police[] = {
+      {"police/cruiser", kPoliceCruiser, &BuildPoliceCruiser},
+      {"police/interceptor", kPoliceInterceptor, &BuildPoliceInterceptor},
+  };
+  id = 0;
+  for (const VehicleEntry& entry : police) {
+    RegisterVehicle(loader, entry);
+    AiCopVehiclesData cop;
+    cop.name = entry.spec.name;
+    cop.vehicleID = id++;
+    cop.AI_Vehicle = AssetRef(entry.key);
+    catalogue.spawningData.AI_CopVehicles.push_back(cop);
+  }
 }
 
 // Rain falls in a box round the camera's car; the loader puts it above the
@@ -67,6 +132,7 @@ void AddSounds(GameDataManager& catalogue) {
 std::shared_ptr<GameDataManager> RegisterContent(platform::AssetLoader& loader) {
   auto catalogue = std::make_shared<GameDataManager>();
   AddMaps(loader, *catalogue);
+  AddVehicles(loader, *catalogue);
   AddWeather(loader, *catalogue);
   AddSkies(loader, *catalogue);
   AddSounds(*catalogue);

@@ -1,0 +1,26 @@
+#pragma once
+// The one function every vehicle prefab is built with: a root with its
+// Rigidbody and VehicleController, chassis colliders, four wheels with their
+// models, a centre-of-mass point and the body renderers, all on the vehicle
+// layer. The game's roles (player, racer, police) add to it.
+
+#include "core/GameDataManager.h"
+#include "scenes/vehicles/CarSpec.h"
+
+namespace platform {
+class GameObject;
+class Runtime;
+}  // namespace platform
+
+namespace game {
+
+// A body colour, a body texture and a rim material of the vehicle's own;
+// the garage recolours them.
+VehicleMaterials MakeVehicleMaterials(const CarSpec& spec);
+
+// Built where the runtime puts new objects, at the origin; the caller places
+// it. Uses the first material of each kind.
+platform::GameObject& BuildCar(platform::Runtime& runtime, const CarSpec& spec,
+                               const VehicleMaterials& materials);
+
+}  // namespace game
