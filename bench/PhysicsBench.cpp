@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/RawGround.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -124,39 +123,16 @@ BENCHMARK(BM_BodiesStep)->Arg(30);
 
 // --- bare Bullet -----------------------------------------------------------------
 
-btVector3 Bt(const Vec3& v) {
-  return btVector3(v.x, v.y, v.z);
-}
-
-// Bullet's own edge correction for contacts on the ground mesh.
-bool AdjustEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* other, int, int,
-                 const btCollisionObjectWrapper* mesh, int part, int index) {
-  btAdjustInternalEdgeContacts(cp, mesh, other, part, index);
-  return true;
-}
+using bench::Bt;
 
 struct RawTown {
   explicit RawTown(int cars)
       : dispatcher(&configuration),
         world(&dispatcher, &broadphase, &solver, &configuration),
-        buildingShape(Bt(town.buildingSize * 0.5f)),
+        ground(world, town.vertices, town.indices, 0.6f),
         chassisShape(Bt(kChassis * 0.5f)) {
     world.setGravity(btVector3(0, -9.81f, 0));
-    gContactAddedCallback = &AdjustEdges;
-    // The same ground as the layer's: a triangle mesh with edge correction.
-    for (const Vec3& v : town.vertices) mesh.findOrAddVertex(Bt(v), false);
-    for (size_t i = 0; i < town.indices.size(); i += 3) {
-      mesh.addTriangleIndices(static_cast<int>(town.indices[i]),
-                              static_cast<int>(town.indices[i + 1]),
-                              static_cast<int>(town.indices[i + 2]));
-    }
-    groundShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
-    btGenerateInternalEdgeInfo(groundShape.get(), &edges);
-    AddStatic(*groundShape, btTransform::getIdentity(),
-              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-    for (const Vec3& centre : town.buildingCentres) {
-      AddStatic(buildingShape, btTransform(btQuaternion::getIdentity(), Bt(centre)), 0);
-    }
+    for (const Vec3& centre : town.buildingCentres) ground.AddBox(town.buildingSize, centre);
     // Like a vehicle: the chassis a child of a compound, the body at its centre.
     compound.addChildShape(btTransform::getIdentity(), &chassisShape);
     btVector3 inertia;
@@ -177,20 +153,9 @@ struct RawTown {
   }
   ~RawTown() {
     for (auto& body : bodies) world.removeRigidBody(body.get());
-    for (auto& object : statics) world.removeCollisionObject(object.get());
   }
   RawTown(const RawTown&) = delete;
   RawTown& operator=(const RawTown&) = delete;
-
-  void AddStatic(btCollisionShape& shape, const btTransform& at, int extraFlags) {
-    auto& object = *statics.emplace_back(std::make_unique<btCollisionObject>());
-    object.setCollisionShape(&shape);
-    object.setWorldTransform(at);
-    object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | extraFlags);
-    object.setFriction(0.6f);
-    world.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-  }
 
   const Town town;
   btDefaultCollisionConfiguration configuration;
@@ -198,13 +163,9 @@ struct RawTown {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
-  btTriangleMesh mesh{true, false};
-  btTriangleInfoMap edges;
-  std::unique_ptr<btBvhTriangleMeshShape> groundShape;
-  btBoxShape buildingShape;
+  bench::RawGround ground;  // the same ground as the layer's
   btBoxShape chassisShape;
   btCompoundShape compound{false};
-  std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 

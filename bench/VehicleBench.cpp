@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/RawGround.h"
 #include "core/GameTags.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -103,15 +102,7 @@ struct PackageTown {
 
 // --- bare Bullet ---------------------------------------------------------------------------
 
-btVector3 Bt(const Vec3& v) {
-  return btVector3(v.x, v.y, v.z);
-}
-
-bool AdjustEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* other, int, int,
-                 const btCollisionObjectWrapper* mesh, int part, int index) {
-  btAdjustInternalEdgeContacts(cp, mesh, other, part, index);
-  return true;
-}
+using bench::Bt;
 
 // Bullet's default caster, but blind to the vehicle's own chassis, which the
 // wheel mounts sit inside.
@@ -172,29 +163,18 @@ struct TownGeometry {
   }
 };
 
+// Bullet's default friction for objects that set none.
+constexpr float kDefaultFriction = 0.5f;
+
 struct RawTown {
   explicit RawTown(int cars)
       : dispatcher(&configuration),
         world(&dispatcher, &broadphase, &solver, &configuration),
+        ground(world, town.vertices, town.indices, kDefaultFriction),
         chassisShape(Bt(kCar.bodySize * 0.5f)),
         cabinShape(Bt(kCar.cabinSize * 0.5f)) {
     world.setGravity(btVector3(0, -9.81f, 0));
-    gContactAddedCallback = &AdjustEdges;
-    const TownGeometry town;
-    for (const Vec3& v : town.vertices) mesh.findOrAddVertex(Bt(v), false);
-    for (size_t i = 0; i < town.indices.size(); i += 3) {
-      mesh.addTriangleIndices(static_cast<int>(town.indices[i]),
-                              static_cast<int>(town.indices[i + 1]),
-                              static_cast<int>(town.indices[i + 2]));
-    }
-    groundShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
-    btGenerateInternalEdgeInfo(groundShape.get(), &edges);
-    AddStatic(*groundShape, btTransform::getIdentity(),
-              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-    for (const TownGeometry::Box& box : town.boxes) {
-      auto& shape = *boxShapes.emplace_back(std::make_unique<btBoxShape>(Bt(box.size * 0.5f)));
-      AddStatic(shape, btTransform(btQuaternion::getIdentity(), Bt(box.centre)), 0);
-    }
+    for (const TownGeometry::Box& box : town.boxes) ground.AddBox(box.size, box.centre);
 
     // The prefab's chassis and cabin boxes around its centre of mass.
     const Vec3 centre(0.0f, kCar.centreOfMassHeight, kCar.centreOfMassOffset);
@@ -225,7 +205,6 @@ struct RawTown {
   ~RawTown() {
     for (auto& vehicle : vehicles) world.removeAction(vehicle.get());
     for (auto& body : bodies) world.removeRigidBody(body.get());
-    for (auto& object : statics) world.removeCollisionObject(object.get());
   }
   RawTown(const RawTown&) = delete;
   RawTown& operator=(const RawTown&) = delete;
@@ -276,28 +255,16 @@ struct RawTown {
     }
   }
 
-  void AddStatic(btCollisionShape& shape, const btTransform& at, int extraFlags) {
-    auto& object = *statics.emplace_back(std::make_unique<btCollisionObject>());
-    object.setCollisionShape(&shape);
-    object.setWorldTransform(at);
-    object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | extraFlags);
-    world.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-  }
-
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
-  btTriangleMesh mesh{true, false};
-  btTriangleInfoMap edges;
-  std::unique_ptr<btBvhTriangleMeshShape> groundShape;
-  std::vector<std::unique_ptr<btBoxShape>> boxShapes;
+  const TownGeometry town;
+  bench::RawGround ground;  // Bullet's default friction, as the layer's statics
   btBoxShape chassisShape;
   btBoxShape cabinShape;
   btCompoundShape compound{false};
-  std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<std::unique_ptr<ChassisBlindRaycaster>> raycasters;
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
