@@ -46,6 +46,21 @@ VehicleMaterials RegisterVehicle(platform::AssetLoader& loader, const VehicleEnt
   return materials;
 }
 
+// Racers and police vehicles share their entry's shape; ids follow the list.
+template <class Entry, size_t N>
+void AddComputerDriven(platform::AssetLoader& loader, const VehicleEntry (&vehicles)[N],
+                       std::vector<Entry>& list) {
+  int32_t id = 0;
+  for (const VehicleEntry& vehicle : vehicles) {
+    RegisterVehicle(loader, vehicle);
+    Entry entry;
+    entry.name = vehicle.spec.name;
+    entry.vehicleID = id++;
+    entry.AI_Vehicle = AssetRef(vehicle.key);
+    list.push_back(entry);
+  }
+}
+
 // Ids follow the list order: the garage shows player vehicles in this order.
 void AddVehicles(platform::AssetLoader& loader, GameDataManager& catalogue) {
   const VehicleEntry players[] = {
@@ -65,28 +80,12 @@ void AddVehicles(platform::AssetLoader& loader, GameDataManager& catalogue) {
       {"racers/rally", kRallyRacer, &BuildRallyRacer},
       {"racers/tuner", kTunerRacer, &BuildTunerRacer},
   };
-  id = 0;
-  for (const VehicleEntry& entry : racers) {
-    RegisterVehicle(loader, entry);
-    AiRacingVehiclesData racer;
-    racer.name = entry.spec.name;
-    racer.vehicleID = id++;
-    racer.AI_Vehicle = AssetRef(entry.key);
-    catalogue.spawningData.AI_RacingVehicles.push_back(racer);
-  }
+  AddComputerDriven(loader, racers, catalogue.spawningData.AI_RacingVehicles);
   const VehicleEntry police[] = {
       {"police/cruiser", kPoliceCruiser, &BuildPoliceCruiser},
       {"police/interceptor", kPoliceInterceptor, &BuildPoliceInterceptor},
   };
-  id = 0;
-  for (const VehicleEntry& entry : police) {
-    RegisterVehicle(loader, entry);
-    AiCopVehiclesData cop;
-    cop.name = entry.spec.name;
-    cop.vehicleID = id++;
-    cop.AI_Vehicle = AssetRef(entry.key);
-    catalogue.spawningData.AI_CopVehicles.push_back(cop);
-  }
+  AddComputerDriven(loader, police, catalogue.spawningData.AI_CopVehicles);
 }
 
 // Rain falls in a box round the camera's car; the loader puts it above the
