@@ -53,14 +53,18 @@ platform::AssetLoader* DataLoader::Loader() const {
   return loader;
 }
 
-LoadHandle DataLoader::Instantiate(const platform::AssetRef& ref,
+LoadHandle DataLoader::Instantiate(const platform::AssetRef* ref, const char* what, int32_t id,
                                    const platform::Transform* spawnPoint) {
+  if (ref == nullptr) {
+    platform::log::Error(std::string("No ") + what + " has id " + std::to_string(id));
+    return {};
+  }
   platform::AssetLoader* loader = Loader();
   if (loader == nullptr) return {};
   if (spawnPoint == nullptr) {
-    return loader->InstantiateAsync(ref, platform::kVec3Zero, platform::kQuatIdentity);
+    return loader->InstantiateAsync(*ref, platform::kVec3Zero, platform::kQuatIdentity);
   }
-  return loader->InstantiateAsync(ref, spawnPoint->position(), spawnPoint->rotation());
+  return loader->InstantiateAsync(*ref, spawnPoint->position(), spawnPoint->rotation());
 }
 
 // --- maps ------------------------------------------------------------------
@@ -100,11 +104,8 @@ LoadHandle DataLoader::SpawnMap(int32_t mapID, const platform::Transform* spawnP
   events.onStartLoadGameMap.Invoke();
   platform::log::Info(logLine);
   const GameMaps* entry = dataManager ? FindMap(*dataManager, mapID) : nullptr;
-  if (entry == nullptr) {
-    platform::log::Error("No map has id " + std::to_string(mapID));
-    return {};
-  }
-  LoadHandle handle = Instantiate(entry->map, spawnPoint);
+  LoadHandle handle =
+      Instantiate(entry != nullptr ? &entry->map : nullptr, "map", mapID, spawnPoint);
   if (!handle.IsValid()) return handle;
   Ref<DataLoader> self = this;
   handle.Completed([self](const LoadHandle& done) {
@@ -174,11 +175,8 @@ LoadHandle DataLoader::InstantiatePlayerVehicle(int32_t vehicleID,
                                                 const platform::Transform& spawnPoint) {
   const PlayerVehiclesData* entry =
       dataManager ? FindPlayerVehicle(*dataManager, vehicleID) : nullptr;
-  if (entry == nullptr) {
-    platform::log::Error("No player vehicle has id " + std::to_string(vehicleID));
-    return {};
-  }
-  LoadHandle handle = Instantiate(entry->playerVehicle, &spawnPoint);
+  LoadHandle handle = Instantiate(entry != nullptr ? &entry->playerVehicle : nullptr,
+                                  "player vehicle", vehicleID, &spawnPoint);
   if (!handle.IsValid()) return handle;
   Ref<DataLoader> self = this;
   handle.Completed(
@@ -234,11 +232,8 @@ LoadHandle DataLoader::InstantiateAiRacingVehicle(int32_t vehicleID,
                                                   const platform::Transform& spawnPoint) {
   const AiRacingVehiclesData* entry =
       dataManager ? FindRacingVehicle(*dataManager, vehicleID) : nullptr;
-  if (entry == nullptr) {
-    platform::log::Error("No racer has id " + std::to_string(vehicleID));
-    return {};
-  }
-  LoadHandle handle = Instantiate(entry->AI_Vehicle, &spawnPoint);
+  LoadHandle handle =
+      Instantiate(entry != nullptr ? &entry->AI_Vehicle : nullptr, "racer", vehicleID, &spawnPoint);
   if (!handle.IsValid()) return handle;
   handle.Completed([name = entry->name, id = entry->vehicleID](const LoadHandle& done) {
     auto record = std::make_shared<AiRacingVehicles>();
@@ -294,11 +289,8 @@ platform::ResumableTask<> DataLoader::UnloadAllRacersTask(platform::AssetLoader&
 LoadHandle DataLoader::instantiateAiPoliceVehicle(int32_t vehicleID,
                                                   const platform::Transform& spawnPoint) {
   const AiCopVehiclesData* entry = dataManager ? FindCopVehicle(*dataManager, vehicleID) : nullptr;
-  if (entry == nullptr) {
-    platform::log::Error("No police vehicle has id " + std::to_string(vehicleID));
-    return {};
-  }
-  LoadHandle handle = Instantiate(entry->AI_Vehicle, &spawnPoint);
+  LoadHandle handle = Instantiate(entry != nullptr ? &entry->AI_Vehicle : nullptr, "police vehicle",
+                                  vehicleID, &spawnPoint);
   if (!handle.IsValid()) return handle;
   handle.Completed([name = entry->name, id = entry->vehicleID](const LoadHandle& done) {
     auto record = std::make_shared<AiCopVehicles>();

@@ -65,7 +65,10 @@ class DataLoader : public platform::Component {
 
  private:
   platform::AssetLoader* Loader() const;
-  platform::LoadHandle Instantiate(const platform::AssetRef& ref,
+  // An instance of the catalogue entry's asset at the spawn point (the origin
+  // when null); a missing entry (null ref) gets an error line naming `what`
+  // and its id, and an empty handle.
+  platform::LoadHandle Instantiate(const platform::AssetRef* ref, const char* what, int32_t id,
                                    const platform::Transform* spawnPoint);
   platform::LoadHandle SpawnMap(int32_t mapID, const platform::Transform* spawnPoint,
                                 const char* logLine);
