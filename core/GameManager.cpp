@@ -6,9 +6,12 @@
 #include "core/SaturatingMath.h"
 #include "core/SaveKeys.h"
 #include "core/UpdateCashGold.h"
+#include "missions/MissionsManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/save/SaveStore.h"
+#include "platform/tasks/Waits.h"
+#include "ui/UiManager.h"
 
 namespace game {
 namespace {
@@ -106,6 +109,37 @@ int32_t GameManager::UpdateHighestScore(int32_t _score) {
   highScore = Credit(save, savekeys::kScore, _score);
   platform::log::Info("Score is " + std::to_string(highScore));
   return highScore;
+}
+
+bool GameManager::CheckMissionStatus() {
+  constexpr float kMinimumTimeLimit = 1.0f;  // a limit this short marks no checkpoint run
+  constexpr float kSuccessPanelDelay = 2.0f;
+  constexpr float kResetCheckpointsDelay = 1.5f;
+  if (!onMissionState) return false;
+  MissionsManager* mission = selectedMission_.get();
+  if (mission == nullptr || mission->AiVehicleType != AiVehicleTypes::None ||
+      mission->timeInSeconds <= kMinimumTimeLimit ||
+      static_cast<int64_t>(collectedCheckpoints.size()) < mission->requiredCheckpoints) {
+    return false;
+  }
+  if (UiManager* ui = UiManager::instance()) {
+    ui->ActiveSuccesPanel(kSuccessPanelDelay);
+    ui->EnableDisableCheckpointsPanel(false);
+  }
+  onMissionState = false;
+  InvokeLater("ResetCheckpointsList", kResetCheckpointsDelay,
+              [this] { StartTask(ResetCheckpointsList()); });
+  return true;
+}
+
+platform::ResumableTask<> GameManager::ResetCheckpointsList() {
+  for (size_t i = 0; i < collectedCheckpoints.size(); ++i) {
+    if (platform::GameObject* checkpoint = collectedCheckpoints[i].get())
+      checkpoint->SetActive(true);
+    co_await platform::NextFrame{};
+  }
+  collectedCheckpoints.clear();
+  CancelInvoke("ResetCheckpointsList");
 }
 
 void GameManager::OnCreated() {

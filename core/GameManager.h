@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/tasks/ResumableTask.h"
 
 namespace game {
 
@@ -66,6 +67,12 @@ class GameManager : public platform::Component {
   // A first score is kept as it is; a later one above the kept total is added to it; a
   // smaller or equal one leaves it alone. Returns the kept total.
   int32_t UpdateHighestScore(int32_t _score);
+  // Completes the running checkpoint mission when enough checkpoints are in: asks for the
+  // success screen, hides the checkpoint panel and resets the list 1.5 s later. True when
+  // it completed the mission.
+  bool CheckMissionStatus();
+  // Activates the collected checkpoints again, one a frame, then empties the list.
+  platform::ResumableTask<> ResetCheckpointsList();
 
   void OnCreated() override;
   void OnFirstTick() override;

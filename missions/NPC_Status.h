@@ -1,10 +1,11 @@
 #pragma once
-// An opponent's status: its id, health and death, and the events scene data
-// binds to them. Police vehicles and racers carry it. Its health bar and the
-// name-and-rank tag over racers join it with the in-game screens.
+// An opponent's status: its id, health and death, the name-and-rank tag over
+// racers, and the events scene data binds to them. Police vehicles and racers
+// carry it. Its health bar and damage come with the hit reactions.
 
 #include <cstdint>
 
+#include "missions/NPC_RaceData.h"
 #include "platform/core/Component.h"
 #include "platform/events/SceneEvent.h"
 
@@ -25,6 +26,7 @@ struct NPC_Events {
 class NPC_Status : public platform::Component {
  public:
   NPC_UiData NPC_data;
+  NPC_RaceData npcRaceData;
   NPC_Events events;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/vehicle/VehicleAIController.h"
 
+#include "platform/vehicle/VehicleSceneManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -7,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 
 namespace platform {
 namespace {
@@ -162,6 +165,11 @@ VehicleAIController::Plan VehicleAIController::FollowRoute(const Vec3& position,
 
 void VehicleAIController::Chase(VehicleController& car, const Vec3& position) {
   const GameObject* target = chaseTarget.get();
+  if (target == nullptr) {
+    auto* scene = runtime().GetModule<VehicleSceneManager>();
+    if (scene != nullptr && scene->activePlayerVehicle)
+      target = &scene->activePlayerVehicle->gameObject();
+  }
   NavMeshAgent* agent = navigationAgent.get();
   if (target == nullptr || agent == nullptr) {
     Halt(car);

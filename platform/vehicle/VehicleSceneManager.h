@@ -17,6 +17,10 @@ class VehicleSceneManager : public RuntimeModule {
   Ref<VehicleController> activePlayerVehicle;
   Ref<GameObject> activeMainCamera;
 
+  // Makes `vehicle` the one the player drives: police chase it and the main
+  // camera's chase camera (on the camera object or its root) follows it.
+  void RegisterPlayerVehicle(VehicleController& vehicle);
+
   // The active player vehicle's indicators; Off when there is none.
   IndicatorState activePlayerIndicators() const;
   // Sets the active player vehicle's indicators; without one nothing changes.

@@ -120,4 +120,11 @@ GameObject& BuildCar(Runtime& runtime, const CarSpec& spec, const VehicleMateria
   return root;
 }
 
+void TagCar(platform::GameObject& car, std::string_view tag) {
+  car.SetTag(tag);
+  for (platform::Collider* collider : car.GetComponentsInChildren<platform::Collider>(true)) {
+    collider->gameObject().SetTag(tag);
+  }
+}
+
 }  // namespace game

@@ -4,6 +4,8 @@
 // models, a centre-of-mass point and the body renderers, all on the vehicle
 // layer. The game's roles (player, racer, police) add to it.
 
+#include <string_view>
+
 #include "core/GameDataManager.h"
 #include "scenes/vehicles/CarSpec.h"
 
@@ -22,5 +24,9 @@ VehicleMaterials MakeVehicleMaterials(const CarSpec& spec);
 // it. Uses the first material of each kind.
 platform::GameObject& BuildCar(platform::Runtime& runtime, const CarSpec& spec,
                                const VehicleMaterials& materials);
+
+// Tags the car and every collider of it, so triggers and hits that test the
+// collider's tag recognise it.
+void TagCar(platform::GameObject& car, std::string_view tag);
 
 }  // namespace game

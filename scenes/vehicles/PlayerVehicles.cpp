@@ -1,6 +1,7 @@
 #include "scenes/vehicles/PlayerVehicles.h"
 
 #include "core/GameTags.h"
+#include "missions/PlayerVehicleStatus.h"
 #include "platform/core/GameObject.h"
 #include "scenes/vehicles/CarBuilder.h"
 
@@ -12,7 +13,8 @@ using DriveType = platform::VehicleController::DriveType;
 platform::GameObject& BuildPlayerCar(platform::Runtime& runtime, const CarSpec& spec,
                                      const VehicleMaterials& materials) {
   platform::GameObject& car = BuildCar(runtime, spec, materials);
-  car.SetTag(tags::kPlayer);
+  TagCar(car, tags::kPlayer);
+  car.AddComponent<PlayerVehicleStatus>();
   return car;
 }
 

@@ -4,6 +4,7 @@
 #include "missions/NPC_Status.h"
 #include "platform/core/GameObject.h"
 #include "platform/vehicle/VehicleAIController.h"
+#include "platform/vehicle/VehicleController.h"
 #include "scenes/vehicles/CarBuilder.h"
 
 namespace game {
@@ -14,10 +15,12 @@ using DriveType = platform::VehicleController::DriveType;
 platform::GameObject& BuildPolice(platform::Runtime& runtime, const CarSpec& spec,
                                   const VehicleMaterials& materials) {
   platform::GameObject& car = BuildCar(runtime, spec, materials);
-  car.SetTag(tags::kCop);
+  TagCar(car, tags::kCop);
   car.AddComponent<platform::VehicleAIController>().mode =
       platform::VehicleAIController::Mode::ChaseTarget;
   car.AddComponent<NPC_Status>();
+  // Held at its post until the chase countdown releases it.
+  car.GetComponent<platform::VehicleController>()->acceptsInput = false;
   return car;
 }
 

@@ -1,7 +1,9 @@
 #include "scenes/vehicles/RacerVehicles.h"
 
+#include "missions/NPC_Status.h"
 #include "platform/core/GameObject.h"
 #include "platform/vehicle/VehicleAIController.h"
+#include "platform/vehicle/VehicleController.h"
 #include "scenes/vehicles/CarBuilder.h"
 
 namespace game {
@@ -14,6 +16,9 @@ platform::GameObject& BuildRacer(platform::Runtime& runtime, const CarSpec& spec
   platform::GameObject& car = BuildCar(runtime, spec, materials);
   car.AddComponent<platform::VehicleAIController>().mode =
       platform::VehicleAIController::Mode::FollowWaypoints;
+  car.AddComponent<NPC_Status>();
+  // Held on the grid until the start countdown releases it.
+  car.GetComponent<platform::VehicleController>()->acceptsInput = false;
   return car;
 }
 

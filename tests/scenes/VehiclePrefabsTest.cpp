@@ -6,9 +6,11 @@
 
 #include "core/GameTags.h"
 #include "missions/NPC_Status.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleAIController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "scenes/GameLayers.h"
 #include "scenes/maps/TownLayout.h"
@@ -134,6 +136,10 @@ TEST(Prefabs, EachRoleCarriesItsTagAndDriver) {
   for (const Model& m : PlayerModels()) {
     VehicleController& car = spawn(m);
     EXPECT_TRUE(car.gameObject().CompareTag(game::tags::kPlayer)) << m.name;
+    for (auto* collider : car.gameObject().GetComponentsInChildren<platform::Collider>(true)) {
+      EXPECT_TRUE(collider->gameObject().CompareTag(game::tags::kPlayer))
+          << m.name << ": triggers see the collider's tag";
+    }
     EXPECT_EQ(car.GetComponent<VehicleAIController>(), nullptr) << m.name;
     EXPECT_FALSE(car.externalControl) << m.name;
   }
@@ -143,7 +149,8 @@ TEST(Prefabs, EachRoleCarriesItsTagAndDriver) {
     ASSERT_NE(ai, nullptr) << m.name;
     EXPECT_EQ(ai->mode, VehicleAIController::Mode::FollowWaypoints);
     EXPECT_TRUE(car.externalControl);
-    EXPECT_EQ(car.GetComponent<game::NPC_Status>(), nullptr) << m.name;
+    EXPECT_NE(car.GetComponent<game::NPC_Status>(), nullptr) << m.name;
+    EXPECT_FALSE(car.acceptsInput) << m.name << " should wait for the start countdown";
   }
   for (const Model& m : PoliceModels()) {
     VehicleController& car = spawn(m);
@@ -152,6 +159,7 @@ TEST(Prefabs, EachRoleCarriesItsTagAndDriver) {
     ASSERT_NE(ai, nullptr) << m.name;
     EXPECT_EQ(ai->mode, VehicleAIController::Mode::ChaseTarget);
     EXPECT_NE(car.GetComponent<game::NPC_Status>(), nullptr) << m.name;
+    EXPECT_FALSE(car.acceptsInput) << m.name << " should wait for the start countdown";
   }
 }
 
@@ -237,6 +245,7 @@ TEST_P(RacerCar, LapsTheBlocksOnTheRoad) {
   VehicleAIController& ai = *car.GetComponent<VehicleAIController>();
   ai.waypointContainer = &route;
   ai.currentWaypoint = 1;
+  car.acceptsInput = true;  // as the start countdown leaves it
   int previous = ai.currentWaypoint;
   const bool lapped = town.h.RunUntil(
       [&] {
@@ -260,7 +269,9 @@ TEST_P(PoliceCar, CatchesUpWithAPlayerCarStandingBlocksAway) {
       Spawn(town, PlayerModels().front(), Vec3(RoadCentre(3) + 3.5f, 0, RoadCentre(2) + 20), 0);
   VehicleController& cop =
       Spawn(town, GetParam(), Vec3(RoadCentre(0) + 3.5f, 0, RoadCentre(0) + 20), 0);
-  cop.GetComponent<VehicleAIController>()->chaseTarget = &player.gameObject();
+  // No chase target set: police chase the vehicle the player drives.
+  town.h.runtime.GetModule<platform::VehicleSceneManager>()->RegisterPlayerVehicle(player);
+  cop.acceptsInput = true;  // as the chase countdown leaves it
   auto gap = [&] {
     return platform::Distance(cop.transform().position(), player.transform().position());
   };

@@ -1,10 +1,11 @@
-// The scene manager's active player vehicle carries the indicators, and the
-// dashboard's buttons act on it.
+// The scene manager's active player vehicle: the chase camera follows it, it
+// carries the indicators, and the dashboard's buttons act on it.
 
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/DashboardButton.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "tests/platform/vehicle/TestCar.h"
 
@@ -46,6 +47,21 @@ TEST_F(Dashboard, IndicatorsBelongToTheActivePlayerVehicleOnly) {
   EXPECT_FALSE(scene.activePlayerVehicle);
   EXPECT_EQ(scene.activePlayerIndicators(), IndicatorState::Off);
   scene.SetActivePlayerIndicators(IndicatorState::Right);  // nothing to light
+}
+
+TEST_F(Dashboard, ARegisteredPlayerVehicleIsFollowedByTheMainCamerasChaseCamera) {
+  scene.RegisterPlayerVehicle(car);
+  EXPECT_EQ(scene.activePlayerVehicle.get(), &car) << "without a camera it still registers";
+
+  // The chase camera sits on the root of the render camera's object.
+  platform::GameObject& rig = h.Create("Camera rig");
+  auto& chase = rig.AddComponent<platform::VehicleCamera>();
+  platform::GameObject& lens = h.Create("Main camera", &rig.transform());
+  scene.activeMainCamera = &lens;
+  platform::VehicleController& other = testing_support::AddTestCar(h, platform::Vec3(10, 0, 0), 0);
+  scene.RegisterPlayerVehicle(other);
+  EXPECT_EQ(scene.activePlayerVehicle.get(), &other);
+  EXPECT_EQ(chase.target.get(), &other.gameObject());
 }
 
 TEST_F(Dashboard, ButtonsToggleIndicatorsAndSwitchTheEngine) {

@@ -1,0 +1,84 @@
+#include "ads/GlobalEventsListner.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/tasks/Waits.h"
+
+namespace game {
+namespace {
+
+// An ad manager that throws must not take the screen that asked for the video
+// down with it.
+template <class Step>
+void Guarded(Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    platform::log::Error(std::string("QX >> Rewarded video failed: ") + e.what());
+  } catch (...) {
+    platform::log::Error("QX >> Rewarded video failed: unknown exception");
+  }
+}
+
+}  // namespace
+
+platform::Ref<GlobalEventsListner> GlobalEventsListner::instance_;
+
+GlobalEventsListner* GlobalEventsListner::instance() {
+  if (!instance_) {
+    platform::Runtime* runtime = platform::Runtime::CurrentOrNull();
+    if (runtime != nullptr && runtime->isPlaying()) {
+      runtime->CreateObject("Global Events Listner").AddComponent<GlobalEventsListner>();
+    }
+  }
+  return instance_.get();
+}
+
+void GlobalEventsListner::OnCreated() {
+  if (instance_) return;  // a later one stays unregistered
+  instance_ = this;
+  runtime().DontDestroyOnLoad(gameObject());
+}
+
+void GlobalEventsListner::OnDestroyed() {
+  if (instance_ == this) instance_.reset();
+}
+
+void GlobalEventsListner::CallRewardedVideo(MediationHandler::RewardUserDelegate adEvent) {
+  MediationHandler* manager = MediationHandler::AdManager();
+  if (manager == nullptr) return;
+  Guarded([&] {
+    if (manager->IsRewardedAdReady()) {
+      manager->ShowRewardedVideo(std::move(adEvent));
+      return;
+    }
+    manager->LoadRewardedVideo();
+    // Detached: the retry outlives whatever screen or object asked for it.
+    runtime().StartDetached(RetryRewardedVideo(std::move(adEvent)));
+  });
+}
+
+platform::ResumableTask<> GlobalEventsListner::RetryRewardedVideo(
+    MediationHandler::RewardUserDelegate adEvent) {
+  co_await platform::WaitSeconds(kRetrySeconds);
+  // The ad manager as it is now, not as it was when the video was asked for.
+  MediationHandler* manager = MediationHandler::AdManager();
+  if (manager == nullptr) co_return;
+  Guarded([&] { manager->ShowRewardedVideo(std::move(adEvent)); });
+}
+
+void GlobalEventsListner::OnCompleteRewaredVideo() {
+  if (MediationHandler* manager = MediationHandler::AdManager()) manager->LoadRewardedVideo();
+}
+
+void GlobalEventsListner::OnCloseInterstitialAd() {
+  MediationHandler* manager = MediationHandler::AdManager();
+  if (manager != nullptr && !manager->IsInterstitialAdReady()) manager->LoadInterstitial();
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// The one entry point for rewarded videos: a screen passes its payout here and
+// the payout runs only when the player has earned it. Lives for the whole run
+// once created.
+
+#include "ads/MediationHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/tasks/ResumableTask.h"
+
+namespace game {
+
+class GlobalEventsListner : public platform::Component {
+ public:
+  // Seconds before the one retry when no video was ready.
+  static constexpr float kRetrySeconds = 8.0f;
+  static constexpr const char* kWaitingText = "等待广告正在加载！";
+
+  // The registered orchestrator; created on a new "Global Events Listner"
+  // object when there is none and the game runs.
+  static GlobalEventsListner* instance();
+
+  // Shows a rewarded video now, or loads one and tries once more after 8 s.
+  void CallRewardedVideo(MediationHandler::RewardUserDelegate adEvent);
+  void OnCompleteRewaredVideo();
+  void OnCloseInterstitialAd();
+
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  static platform::ResumableTask<> RetryRewardedVideo(MediationHandler::RewardUserDelegate adEvent);
+  static platform::Ref<GlobalEventsListner> instance_;
+};
+
+}  // namespace game

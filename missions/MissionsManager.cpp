@@ -1,0 +1,278 @@
+#include "missions/MissionsManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ads/GlobleEvents.h"
+#include "content/DataLoader.h"
+#include "core/GameManager.h"
+#include "missions/MissionsRuntime.h"
+#include "missions/NPC_Status.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/tasks/Waits.h"
+#include "ui/UiManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kCopNearDistance = 100.0f;  // a police vehicle this near stops the escape
+constexpr float kMoodFaceSeconds = 5.0f;    // a racer's face holds at least this long
+constexpr float kStartCountdownImageSeconds = 1.0f;
+constexpr float kAskForSuccessDelay = 2.0f;
+
+platform::GameObject* LastChild(platform::GameObject* container) {
+  if (container == nullptr || container->transform().childCount() == 0) return nullptr;
+  const auto& children = container->transform().children();
+  return &children.back()->gameObject();
+}
+
+void SetAcceptsInput(platform::GameObject* vehicle, bool accepts) {
+  if (platform::VehicleController* controller = ControllerOf(vehicle)) {
+    controller->acceptsInput = accepts;
+  }
+}
+
+void SetTopSpeed(platform::GameObject* vehicle, float kmh) {
+  platform::VehicleController* controller = ControllerOf(vehicle);
+  if (controller == nullptr) return;
+  controller->maximumSpeed = kmh;
+  controller->InitGears();
+}
+
+float DistanceBetween(const platform::GameObject& a, const platform::GameObject& b) {
+  return platform::Distance(a.transform().position(), b.transform().position());
+}
+
+}  // namespace
+
+void MissionsManager::OnFirstTick() {
+  isBusted_ = false;
+  isEvaded_ = false;
+}
+
+void MissionsManager::StartRaceMission() {
+  isRaceMission = true;
+  StartCalculatePlayerPosition();
+  InvokeGlobal(&GlobleEventsData::onStartRaceMissions);
+}
+
+void MissionsManager::StartCalculatePlayerPosition() {
+  finishLine_ = LastChild(AiVehicleWaypoints.get());
+  activePlayerCar = PlayerVehicleObject();
+  calculateRaceResult_ = true;
+}
+
+void MissionsManager::FinishCalculeteRacePositions() {
+  calculateRaceResult_ = false;
+}
+
+void MissionsManager::StartRaceMissionCounter() {
+  StartTask(StartCounter(Opponents::Racers));
+}
+
+void MissionsManager::StartCopMissionCounter() {
+  StartTask(StartCounter(Opponents::Police));
+}
+
+platform::ResumableTask<> MissionsManager::StartCounter(Opponents released) {
+  SetAcceptsInput(PlayerVehicleObject(), false);
+  if (UiManager* ui = UiManager::instance()) {
+    // A copy: the images stay referenced even if the screens go meanwhile.
+    std::vector<platform::Ref<platform::Image>> images = ui->raceCounterImages;
+    for (const auto& image : images) {
+      if (image) image->gameObject().SetActive(true);
+      co_await platform::WaitSeconds(kStartCountdownImageSeconds);
+      if (image) image->gameObject().SetActive(false);
+    }
+  }
+  SetAcceptsInput(PlayerVehicleObject(), true);
+  GameManager* session = GameManager::instance();
+  if (session == nullptr) co_return;
+  if (released == Opponents::Racers) {
+    for (const auto& racer : session->racingVehicles)
+      SetAcceptsInput(racer->racingVehicle.get(), true);
+  } else {
+    for (const auto& cop : session->copVehicles) SetAcceptsInput(cop->copVehicle.get(), true);
+  }
+}
+
+void MissionsManager::StartCopMission() {
+  StartCalculateCopCarsDistance();
+  if (UiManager* ui = UiManager::instance()) ui->EnableDisableCopStatusPanel(true);
+  InvokeGlobal(&GlobleEventsData::onStartCopMissions);
+}
+
+void MissionsManager::StartCalculateCopCarsDistance() {
+  platform::log::Info("Cop distance Calculation");
+  activePlayerCar = PlayerVehicleObject();
+  const bool hasPlayer = static_cast<bool>(activePlayerCar);
+  isCopMission = hasPlayer;
+  calculateState = hasPlayer;
+}
+
+void MissionsManager::SetAiVehiclesSpecs() {
+  GameManager* session = GameManager::instance();
+  if (session == nullptr) return;
+  platform::Random& random = runtime().random();
+  auto randomTopSpeed = [&] {
+    return static_cast<float>(random.RangeInclusive(aiVehiclesSpeed, aiVehiclesSpeed + 9));
+  };
+  for (const auto& racer : session->racingVehicles)
+    SetTopSpeed(racer->racingVehicle.get(), randomTopSpeed());
+  for (const auto& cop : session->copVehicles) SetTopSpeed(cop->copVehicle.get(), randomTopSpeed());
+}
+
+void MissionsManager::SetPlayerVehicleSpecs() {
+  SetTopSpeed(PlayerVehicleObject(), static_cast<float>(playerVehicleSpeed));
+}
+
+void MissionsManager::StartNavigation_OnMap() {
+  if (!finishLine_) finishLine_ = LastChild(AiVehicleWaypoints.get());
+}
+
+void MissionsManager::ResetMissionsStuff() {
+  isCopMission = false;
+  isRaceMission = false;
+  isBusted_ = false;
+  isEvaded_ = false;
+  if (UiManager* ui = UiManager::instance()) {
+    ui->EnableDisableCheckpointsPanel(false);
+    ui->EnableDisableCopStatusPanel(false);
+    ui->EnableDisableRaceStatusPanel(false);
+  }
+}
+
+void MissionsManager::AssignMissionID() {
+  if (GameManager* session = GameManager::instance()) session->currentMissionID = missionID;
+  if (UiManager* ui = UiManager::instance()) ui->AssignMissionNameInMissionPanel(missionName);
+}
+
+void MissionsManager::OnLateTick() {
+  if (isCopMission) {
+    if (calculateState) StartTask(ChasePass());
+  } else if (calculateRaceResult_) {
+    RankRace();
+  }
+}
+
+// --- race ranking ---------------------------------------------------------
+
+void MissionsManager::RankRace() {
+  GameManager* session = GameManager::instance();
+  if (!finishLine_ || session == nullptr) return;
+  const platform::GameObject& finish = *finishLine_;
+  for (const auto& racer : session->racingVehicles) {
+    platform::GameObject* vehicle = racer->racingVehicle.get();
+    if (vehicle == nullptr) {
+      onRaceVehicles.clear();
+      return;
+    }
+    onRaceVehicles.push_back({0, DistanceBetween(*vehicle, finish), vehicle, racer->vehicleName});
+  }
+  platform::GameObject* player = activePlayerCar.get();
+  onRaceVehicles.push_back({0, player != nullptr ? DistanceBetween(*player, finish) : 0.0f, player,
+                            session->playerName});
+  std::sort(
+      onRaceVehicles.begin(), onRaceVehicles.end(),
+      [](const OnRaceVehicles& a, const OnRaceVehicles& b) { return a.distance < b.distance; });
+
+  UiManager* ui = UiManager::instance();
+  if (player != nullptr) {
+    const float frameTime = runtime().clock().deltaTime;
+    const int32_t entries = static_cast<int32_t>(onRaceVehicles.size());
+    for (int32_t i = 0; i < entries; ++i) {
+      OnRaceVehicles& entry = onRaceVehicles[i];
+      const int32_t rank = i + 1;
+      entry.vehicleID = rank;
+      if (ui != nullptr) ui->UpdateRaceStatus(onRaceVehicles);
+      if (entry.vehicle == player) {
+        if (ui != nullptr) ui->UpDatePlayerPositionInRace(rank);
+        continue;
+      }
+      NPC_Status* status = entry.vehicle ? entry.vehicle->GetComponent<NPC_Status>() : nullptr;
+      if (status == nullptr) continue;
+      status->npcRaceData.UpdateNpcStatus(entry.vehicleName, rank);
+      if (changeBehaveDelay <= 0.0f) {
+        changeBehaveDelay = kMoodFaceSeconds;
+        if (ui != nullptr) ShowMoodFace(*ui, *status, rank, entries);
+      }
+      changeBehaveDelay -= frameTime;
+    }
+  }
+  onRaceVehicles.clear();
+}
+
+void MissionsManager::ShowMoodFace(const UiManager& ui, NPC_Status& status, int32_t rank,
+                                   int32_t entries) {
+  // The leader teases, the second-last is sad, everyone else is aggressive.
+  const auto& faces = rank == 1 ? ui.tease : rank == entries - 1 ? ui.sad : ui.aggressive;
+  if (faces.empty()) return;
+  const int32_t pick = runtime().random().Range(0, static_cast<int32_t>(faces.size()));
+  status.npcRaceData.UpdateNPC_Behaviour(faces[pick]);
+}
+
+// --- police chase -----------------------------------------------------------
+
+platform::ResumableTask<> MissionsManager::ChasePass() {
+  calculateState = false;
+  float nearest = 0.0f;
+  GameManager* session = GameManager::instance();
+  if (!activePlayerCar || session == nullptr || session->copVehicles.empty()) co_return;
+
+  // Gather, one police vehicle a frame; the list may shrink while we wait.
+  for (size_t i = 0; i < session->copVehicles.size(); ++i) {
+    platform::GameObject* cop = session->copVehicles[i]->copVehicle.get();
+    platform::GameObject* player = activePlayerCar.get();
+    if (cop == nullptr || player == nullptr) break;
+    minMaxDistance.push_back(DistanceBetween(*player, *cop));
+    co_await platform::NextFrame{};
+  }
+
+  // Evaluate, one distance a frame.
+  for (size_t i = 0; i < minMaxDistance.size(); ++i) {
+    nearest = *std::min_element(minMaxDistance.begin(), minMaxDistance.end());
+    UiManager* ui = UiManager::instance();
+    if (nearest < kCopNearDistance) {
+      evadeState = false;
+      if (ui != nullptr) ui->ResetToZeroCopEvade();
+    } else if (evadeState && ui != nullptr && ui->UpdateCopEvade(minMaxDistance[i]) && !isEvaded_) {
+      Evaded();
+    }
+    co_await platform::NextFrame{};
+  }
+
+  UiManager* ui = UiManager::instance();
+  if (ui != nullptr && ui->UpdateCopVision(nearest) && !isBusted_) Busted();
+  evadeState = true;
+  minMaxDistance.clear();
+  calculateState = true;
+}
+
+void MissionsManager::Evaded() {
+  isEvaded_ = true;
+  isCopMission = false;
+  calculateState = false;
+  if (UiManager* ui = UiManager::instance()) {
+    ui->EnableDisableCopStatusPanel(false);
+    ui->ActiveSuccesPanel(kAskForSuccessDelay);
+  }
+  if (DataLoader* loader = DataLoader::instance()) loader->UnloadAllPoliceVehicles();
+  events.onEvadeCop.Invoke();
+  InvokeGlobal(&GlobleEventsData::onEvadeCop);
+}
+
+void MissionsManager::Busted() {
+  isBusted_ = true;
+  isCopMission = false;
+  calculateState = false;
+  if (UiManager* ui = UiManager::instance()) {
+    ui->EnableDisableCopStatusPanel(false);
+    ui->ActiveFailPanel(UiManager::kBustedText);
+  }
+  events.onBusted.Invoke();
+  InvokeGlobal(&GlobleEventsData::onBusted);
+}
+
+}  // namespace game

@@ -1,0 +1,352 @@
+#include "scenes/gameplay/GamePlayOverlay.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/gameplay/SceneCalls.h"
+#include "ui/UiManager.h"
+
+namespace game::scene {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::Runtime;
+using platform::Text;
+using platform::Texture;
+using platform::Transform;
+using platform::Vec2;
+
+// Anchor points in UI space (origin top left, y down).
+constexpr Vec2 kTopLeft{0.0f, 0.0f};
+constexpr Vec2 kTop{0.5f, 0.0f};
+constexpr Vec2 kTopRight{1.0f, 0.0f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottomLeft{0.0f, 1.0f};
+
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr Color kCard{0.1f, 0.12f, 0.16f, 0.85f};
+constexpr Color kButton{0.95f, 0.6f, 0.1f, 1.0f};
+constexpr Color kNitro{0.2f, 0.8f, 1.0f, 1.0f};
+
+constexpr int kRaceTableRows = 6;
+constexpr int kFacesPerMood = 3;
+
+// Pinned at `anchor` of its parent (its own pivot there too), moved by
+// `offset`, `size` canvas units large.
+struct Box {
+  Vec2 anchor;
+  Vec2 offset;
+  Vec2 size;
+};
+
+GameObject& Element(Runtime& rt, Transform& parent, std::string name, const Box& box) {
+  GameObject& element = rt.CreateObject(std::move(name), &parent);
+  auto& rect = element.AddComponent<platform::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = box.anchor;
+  rect.anchoredPosition = box.offset;
+  rect.sizeDelta = box.size;
+  return element;
+}
+
+// Covers its parent.
+GameObject& Stretched(Runtime& rt, Transform& parent, std::string name) {
+  GameObject& element = rt.CreateObject(std::move(name), &parent);
+  auto& rect = element.AddComponent<platform::RectTransform>();
+  rect.anchorMin = Vec2(0.0f, 0.0f);
+  rect.anchorMax = Vec2(1.0f, 1.0f);
+  rect.sizeDelta = Vec2(0.0f, 0.0f);
+  return element;
+}
+
+GameObject& Backed(GameObject& element, Color color) {
+  element.AddComponent<platform::Panel>().color = color;
+  return element;
+}
+
+// A full-screen panel over a shade, hidden at first.
+GameObject& Screen(Runtime& rt, Transform& parent, std::string name) {
+  GameObject& screen = Backed(Stretched(rt, parent, std::move(name)), kShade);
+  screen.SetActive(false);
+  return screen;
+}
+
+// A card of the heads-up display, hidden at first.
+GameObject& Card(Runtime& rt, Transform& parent, std::string name, const Box& box) {
+  GameObject& card = Backed(Element(rt, parent, std::move(name), box), kCard);
+  card.SetActive(false);
+  return card;
+}
+
+Text& Label(Runtime& rt, Transform& parent, std::string name, std::string text, const Box& box,
+            int fontSize = 36) {
+  auto& label = Element(rt, parent, std::move(name), box).AddComponent<Text>();
+  label.text = std::move(text);
+  label.fontSize = fontSize;
+  label.alignment = platform::TextAnchor::MiddleCenter;
+  return label;
+}
+
+platform::Button& AddButton(Runtime& rt, Transform& parent, std::string name, std::string caption,
+                            const Box& box, std::vector<std::function<void()>> onClick) {
+  GameObject& object = Backed(Element(rt, parent, std::move(name), box), kButton);
+  auto& button = object.AddComponent<platform::Button>();
+  for (auto& call : onClick) button.onClick.AddListener(std::move(call));
+  Label(rt, object.transform(), "Caption", std::move(caption), {kCentre, {0, 0}, box.size});
+  return button;
+}
+
+Image& Picture(Runtime& rt, Transform& parent, std::string name, const Box& box,
+               std::shared_ptr<Texture> sprite) {
+  auto& image = Element(rt, parent, std::move(name), box).AddComponent<Image>();
+  image.sprite = std::move(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A display bar from 0 to 1 that the player cannot drag; UiManager sets its range.
+platform::Slider& Bar(Runtime& rt, Transform& parent, std::string name, const Box& box) {
+  GameObject& object = Backed(Element(rt, parent, std::move(name), box), kShade);
+  auto& bar = object.AddComponent<platform::Slider>();
+  bar.interactable = false;
+  return bar;
+}
+
+std::shared_ptr<Texture> Sprite(std::string name) {
+  return std::make_shared<Texture>(std::move(name), 128, 128);
+}
+
+std::vector<std::shared_ptr<Texture>> Faces(const std::string& mood) {
+  std::vector<std::shared_ptr<Texture>> faces;
+  for (int k = 1; k <= kFacesPerMood; ++k) faces.push_back(Sprite(mood + " " + std::to_string(k)));
+  return faces;
+}
+
+// Leaving or restarting from a screen first puts time and sound back.
+std::vector<std::function<void()>> Leave(UiManager& ui, void (UiManager::*go)()) {
+  return {Call(ui, &UiManager::OnDisablePauseFailSuccessPanel), Call(ui, go)};
+}
+
+void AddHud(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay) {
+  AddButton(rt, canvas, "PauseButton", "II", {kTopRight, {-30, 30}, {110, 110}},
+            {Call(ui, &UiManager::ActivePausePanel)});
+  GameObject& gauge =
+      Backed(Element(rt, canvas, "NitroGauge", {kBottomLeft, {40, -40}, {360, 36}}), kShade);
+  auto& fill = Stretched(rt, gauge.transform(), "NitroFill").AddComponent<Image>();
+  fill.type = Image::Type::Filled;
+  fill.fillMethod = Image::FillMethod::Horizontal;
+  fill.color = kNitro;
+  fill.SetFillAmount(0.0f);
+  ui.nosImageFill = &fill;
+
+  Text& clock = Label(rt, canvas, "MissionTimer", "0 : 0", {kTop, {0, 30}, {320, 80}}, 60);
+  clock.gameObject().SetActive(false);
+  overlay.timerText = &clock;
+  Text& notice = Label(rt, canvas, "FreeDrivingNotice", "自由驾驶：驶入任务点开始任务",
+                       {kTop, {0, 130}, {1000, 70}}, 44);
+  overlay.freeDrivingNotice = &notice.gameObject();
+
+  for (const char* count : {"3", "2", "1"}) {
+    Image& image = Picture(rt, canvas, std::string("Countdown ") + count,
+                           {kCentre, {0, 0}, {320, 320}}, Sprite(std::string("Count ") + count));
+    image.gameObject().SetActive(false);
+    ui.raceCounterImages.push_back(&image);
+  }
+}
+
+// The multiplier pickup notices and their sparkle, hidden until a pickup.
+void AddPickupNotices(Runtime& rt, Transform& canvas, UiManager& ui) {
+  auto notice = [&](const char* name, const char* sprite) -> GameObject* {
+    GameObject& object =
+        Picture(rt, canvas, name, {kCentre, {0, -260}, {420, 130}}, Sprite(sprite)).gameObject();
+    object.SetActive(false);
+    return &object;
+  };
+  ui.Coins2xImage = notice("Coins2xImage", "Coins 2x");
+  ui.Coins4xImage = notice("Coins4xImage", "Coins 4x");
+  ui.Coins6xImage = notice("Coins6xImage", "Coins 6x");
+  ui.Coins8xImage = notice("Coins8xImage", "Coins 8x");
+  ui.Coins10xImage = notice("Coins10xImage", "Coins 10x");
+  ui.Coins2xPartical = notice("Coins2xPartical", "Sparkle 2x");
+  ui.Coins4xPartical = notice("Coins4xPartical", "Sparkle 4x");
+}
+
+void AddRaceStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
+  GameObject& panel = Card(rt, canvas, "RaceStatusPanel", {kTopLeft, {30, 30}, {440, 470}});
+  Transform& at = panel.transform();
+  Label(rt, at, "PositionLabel", "名次", {kTopLeft, {10, 10}, {120, 70}});
+  ui.playerPositionText =
+      &Label(rt, at, "PlayerPosition", "1", {kTopLeft, {140, 10}, {80, 70}}, 56);
+  Label(rt, at, "Of", "/", {kTopLeft, {220, 10}, {40, 70}}, 56);
+  ui.totalAiPlayersText = &Label(rt, at, "TotalPlayers", "0", {kTopLeft, {260, 10}, {80, 70}}, 56);
+  for (int row = 0; row < kRaceTableRows; ++row) {
+    const float y = 100.0f + 60.0f * static_cast<float>(row);
+    Transform& line =
+        Element(rt, at, "Row " + std::to_string(row + 1), {kTopLeft, {10, y}, {420, 54}})
+            .transform();
+    RaceMissionStatus status;
+    status.playerRankText = &Label(rt, line, "Rank", "", {kTopLeft, {0, 0}, {60, 54}}, 30);
+    status.playerNameText = &Label(rt, line, "Name", "", {kTopLeft, {70, 0}, {240, 54}}, 30);
+    status.raceTimeText = &Label(rt, line, "Time", "", {kTopLeft, {320, 0}, {100, 54}}, 30);
+    ui.raceStatus.push_back(status);
+  }
+  ui.raceStatusPanel = &panel;
+  ui.raceResultPanel = &Card(rt, canvas, "RaceResultPanel", {kTop, {0, 160}, {700, 120}});
+  Label(rt, ui.raceResultPanel->transform(), "Title", "比赛结束", {kCentre, {0, 0}, {700, 120}},
+        56);
+}
+
+void AddCopStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
+  GameObject& panel = Card(rt, canvas, "CopStatusPanel", {kTopLeft, {30, 30}, {500, 250}});
+  Transform& at = panel.transform();
+  Label(rt, at, "VisionLabel", "警方视野", {kTopLeft, {10, 10}, {180, 50}}, 32);
+  ui.copVisionBar = &Bar(rt, at, "CopVisionBar", {kTopLeft, {200, 20}, {280, 30}});
+  Label(rt, at, "EvadeLabel", "逃脱", {kTopLeft, {10, 80}, {180, 50}}, 32);
+  ui.evadeBar = &Bar(rt, at, "EvadeBar", {kTopLeft, {200, 90}, {280, 30}});
+  Label(rt, at, "DestroyedLabel", "摧毁", {kTopLeft, {10, 160}, {180, 70}}, 32);
+  ui.destroyedCopVehiclesText =
+      &Label(rt, at, "DestroyedCops", "0", {kTopLeft, {200, 160}, {80, 70}}, 48);
+  Label(rt, at, "Of", "/", {kTopLeft, {280, 160}, {40, 70}}, 48);
+  ui.totalCopVehiclesText = &Label(rt, at, "TotalCops", "0", {kTopLeft, {320, 160}, {80, 70}}, 48);
+  ui.copStatusPanel = &panel;
+}
+
+void AddCheckpointStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
+  GameObject& panel = Card(rt, canvas, "CheckpointsStatusPanel", {kTopLeft, {30, 30}, {400, 100}});
+  Transform& at = panel.transform();
+  Label(rt, at, "Label", "检查点", {kTopLeft, {10, 15}, {150, 70}});
+  ui.collectedCheckpoints = &Label(rt, at, "Collected", "0", {kTopLeft, {170, 15}, {80, 70}}, 48);
+  Label(rt, at, "Of", "/", {kTopLeft, {250, 15}, {40, 70}}, 48);
+  ui.requiredCheckpointsText = &Label(rt, at, "Required", "0", {kTopLeft, {290, 15}, {80, 70}}, 48);
+  ui.checkpointsStatusPanel = &panel;
+}
+
+void AddPausePanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay) {
+  GameObject& panel = Screen(rt, canvas, "PausePanel");
+  Transform& at = panel.transform();
+  Label(rt, at, "Title", "暂停", {kCentre, {0, -260}, {600, 120}}, 80);
+  AddButton(rt, at, "ResumeButton", "继续", {kCentre, {0, -90}, {420, 110}},
+            {Call(ui, &UiManager::OnResumeButton)});
+  GameObject& restartMission =
+      AddButton(rt, at, "RestartButton", "重新开始", {kCentre, {0, 50}, {420, 110}},
+                Leave(ui, &UiManager::OnRestartLevelButton))
+          .gameObject();
+  restartMission.SetActive(false);
+  overlay.restartMissionButton = &restartMission;
+  overlay.restartFreeDrivingButton =
+      &AddButton(rt, at, "RestartFreeDrivingButton", "重新开始", {kCentre, {0, 50}, {420, 110}},
+                 Leave(ui, &UiManager::RestartGamePlayScene))
+           .gameObject();
+  AddButton(rt, at, "HomeButton", "主菜单", {kCentre, {0, 190}, {420, 110}},
+            Leave(ui, &UiManager::GoToMainMenu));
+  ui.pausePanel = &panel;
+}
+
+void AddSuccessPanel(Runtime& rt, Transform& canvas, UiManager& ui) {
+  GameObject& panel = Screen(rt, canvas, "SuccessPanel");
+  Transform& at = panel.transform();
+  Label(rt, at, "Title", "任务完成", {kCentre, {0, -300}, {800, 120}}, 80);
+  ui.cashPrice = &Label(rt, at, "CashPrice", "0", {kCentre, {0, -170}, {600, 100}}, 72);
+  // One multiplier per success: the row goes as soon as one is chosen, so
+  // payouts cannot be stacked beyond the amount shown.
+  GameObject& row = Element(rt, at, "Multipliers", {kCentre, {0, 0}, {1300, 120}});
+  struct Offer {
+    const char* name;
+    const char* caption;
+    void (UiManager::*ask)();
+  };
+  const Offer offers[] = {{"DoubleCashButton", "2倍", &UiManager::DoubleCashOnRewardedAd},
+                          {"Cash4XButton", "4倍", &UiManager::Cash4XOnRewardedAd},
+                          {"Cash6XButton", "6倍", &UiManager::Cash6XOnRewardedAd},
+                          {"Cash8XButton", "8倍", &UiManager::Cash8XOnRewardedAd},
+                          {"Cash10XButton", "10倍", &UiManager::Cash10XOnRewardedAd}};
+  float x = -520.0f;
+  for (const Offer& offer : offers) {
+    AddButton(rt, row.transform(), offer.name, offer.caption, {kCentre, {x, 0}, {240, 110}},
+              {SetActive(row, false), Call(ui, offer.ask)});
+    x += 260.0f;
+  }
+  AddButton(rt, at, "RestartButton", "重新开始", {kCentre, {-460, 200}, {420, 110}},
+            Leave(ui, &UiManager::OnRestartLevelButton));
+  AddButton(rt, at, "FreeDrivingButton", "自由驾驶", {kCentre, {0, 200}, {420, 110}},
+            Leave(ui, &UiManager::RestartGamePlayScene));
+  AddButton(rt, at, "HomeButton", "主菜单", {kCentre, {460, 200}, {420, 110}},
+            Leave(ui, &UiManager::GoToMainMenu));
+  ui.successPanel = &panel;
+}
+
+void AddFailPanel(Runtime& rt, Transform& canvas, UiManager& ui) {
+  GameObject& panel = Screen(rt, canvas, "FailPanel");
+  Transform& at = panel.transform();
+  ui.failText = &Label(rt, at, "FailText", "任务失败", {kCentre, {0, -200}, {900, 140}}, 80);
+  AddButton(rt, at, "RestartButton", "重新开始", {kCentre, {-240, 100}, {420, 110}},
+            Leave(ui, &UiManager::OnRestartLevelButton));
+  AddButton(rt, at, "HomeButton", "主菜单", {kCentre, {240, 100}, {420, 110}},
+            Leave(ui, &UiManager::GoToMainMenu));
+  ui.failPanel = &panel;
+}
+
+void AddMissionPanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay) {
+  GameObject& panel = Card(rt, canvas, "MissionPanel", {kCentre, {0, 0}, {820, 420}});
+  Transform& at = panel.transform();
+  Label(rt, at, "Title", "任务", {kTop, {0, 20}, {800, 80}}, 56);
+  ui.missionTriggerPanel_MissionName =
+      &Label(rt, at, "MissionName", "", {kTop, {0, 120}, {800, 90}}, 52);
+  overlay.startMissionButton =
+      &AddButton(rt, at, "StartButton", "开始", {kTop, {-200, 270}, {340, 110}}, {});
+  AddButton(rt, at, "CloseButton", "关闭", {kTop, {200, 270}, {340, 110}},
+            {SetActive(panel, false)});
+  overlay.missionPanel = &panel;
+}
+
+void AddLoadingPanels(Runtime& rt, Transform& canvas, UiManager& ui) {
+  GameObject& loading = Screen(rt, canvas, "DataLoadingPanel");
+  Label(rt, loading.transform(), "Text", "加载中…", {kCentre, {0, 0}, {800, 120}}, 64);
+  ui.dataLoadingPanel = &loading;
+  // Carries the interstitial's loading bar.
+  GameObject& interstitial = Screen(rt, canvas, "LoadingForInterstitial");
+  auto& bar = Element(rt, interstitial.transform(), "SliderBar", {kCentre, {0, 80}, {900, 40}})
+                  .AddComponent<Image>();
+  bar.type = Image::Type::Filled;
+  bar.SetFillAmount(0.0f);
+  Label(rt, interstitial.transform(), "LoadingText", "0", {kCentre, {0, -40}, {600, 100}}, 64);
+  ui.loadingForIntersitial = &interstitial;
+}
+
+}  // namespace
+
+GamePlayOverlay BuildOverlay(Runtime& runtime) {
+  GameObject& root = runtime.CreateObject("GamePlayCanvas");
+  root.AddComponent<platform::Canvas>();
+  UiManager& ui = root.AddComponent<UiManager>();
+  ui.aggressive = Faces("Aggressive");
+  ui.tease = Faces("Tease");
+  ui.sad = Faces("Sad");
+  GamePlayOverlay overlay;
+  overlay.ui = &ui;
+  Transform& canvas = root.transform();
+  AddHud(runtime, canvas, ui, overlay);
+  AddPickupNotices(runtime, canvas, ui);
+  AddRaceStatus(runtime, canvas, ui);
+  AddCopStatus(runtime, canvas, ui);
+  AddCheckpointStatus(runtime, canvas, ui);
+  AddMissionPanel(runtime, canvas, ui, overlay);
+  AddPausePanel(runtime, canvas, ui, overlay);
+  AddSuccessPanel(runtime, canvas, ui);
+  AddFailPanel(runtime, canvas, ui);
+  AddLoadingPanels(runtime, canvas, ui);
+  return overlay;
+}
+
+}  // namespace game::scene

@@ -1,0 +1,419 @@
+#include "ui/UiManager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "ads/GlobalEventsListner.h"
+#include "ads/GlobleEvents.h"
+#include "ads/MediationHandler.h"
+#include "ads/Online.h"
+#include "content/DataLoader.h"
+#include "core/GameManager.h"
+#include "core/SaturatingMath.h"
+#include "missions/MissionsManager.h"
+#include "missions/PlayerVehicleStatus.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/sdk/analytics/Analytics.h"
+#include "platform/tasks/Waits.h"
+
+namespace game {
+namespace {
+
+constexpr float kPausedTimeScale = 0.001f;  // timers crawl rather than stop
+constexpr float kVisionNear = 10.0f;        // metres: closer, the police see the player
+constexpr float kVisionFar = 15.0f;         // metres: farther, they lose sight
+constexpr float kVisionRise = 3.0f;         // × the frame time
+constexpr float kEvadeDistance = 300.0f;    // metres
+constexpr float kEvadeRise = 2.0f;          // × the fixed step
+constexpr float kFailDelay = 2.5f;          // seconds of game time
+constexpr int32_t kMinReward = 200;
+constexpr int32_t kMaxReward = 299;
+
+void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+void SetText(const platform::Ref<platform::Text>& text, int64_t value) {
+  SetText(text, std::to_string(value));
+}
+
+void SetActive(const platform::Ref<platform::GameObject>& object, bool state) {
+  if (object) object->SetActive(state);
+}
+
+bool IsFull(const platform::Slider& bar) {
+  return bar.value() >= UiManager::kBarMax - UiManager::kBarFullMargin;
+}
+
+MissionsManager* RunningMission() {
+  GameManager* session = GameManager::instance();
+  return session != nullptr ? session->selectedMission_.get() : nullptr;
+}
+
+void PauseAudio(platform::Runtime& runtime) {
+  if (auto* audio = runtime.GetModule<platform::Audio>()) audio->PauseAll();
+}
+
+// Stands in for the ad manager's custom small banner until it has one.
+void ShowSmallBannerAtBottom() {
+  if (MediationHandler* ads = MediationHandler::AdManager()) ads->ShowSbanner(AdPosition::Bottom);
+}
+
+void HideMediumBanner() {
+  if (MediationHandler* ads = MediationHandler::AdManager()) ads->hideMediumBanner();
+}
+
+void ClearCollectedCheckpoints() {
+  if (GameManager* session = GameManager::instance()) session->collectedCheckpoints.clear();
+}
+
+void LoadScene(const char* sceneName) {
+  DataLoader* loader = DataLoader::instance();
+  if (loader == nullptr) {
+    platform::log::Error(std::string("No content loader to load the scene \"") + sceneName + "\"");
+    return;
+  }
+  loader->LoadScene_(sceneName);
+}
+
+}  // namespace
+
+platform::Ref<UiManager> UiManager::instance_;
+
+// --- lifecycle -----------------------------------------------------------------
+
+void UiManager::OnCreated() {
+  instance_ = this;
+  for (const platform::Ref<platform::Slider>& bar : {copVisionBar, evadeBar}) {
+    if (!bar) continue;
+    bar->SetMaxValue(kBarMax);
+    bar->SetValue(0.0f);
+  }
+  mediation_ = runtime().FindObjectOfType<MediationHandler>();
+}
+
+void UiManager::OnFirstTick() {
+  // A scene left paused, or on a success or failure panel (which pause the audio at time
+  // scale 1), must not start the next one frozen or silent.
+  SetTimeScaleAndAudio(1.0f, false);
+  HideMediumBanner();
+  if (mediation_ && Online()) {
+    if (mediation_->IsSmallBannerReady()) {
+      ShowSmallBannerAtBottom();
+    } else {
+      mediation_->LoadSmallBanner();
+    }
+  }
+  ClearCollectedCheckpoints();
+}
+
+void UiManager::OnDestroyed() {
+  if (instance_ == this) instance_.reset();
+}
+
+// --- panels and status displays ------------------------------------------------
+
+void UiManager::EnableDisableCopStatusPanel(bool state) {
+  SetActive(copStatusPanel, state);
+}
+
+void UiManager::EnableDisableRaceStatusPanel(bool state) {
+  SetActive(raceStatusPanel, state);
+}
+
+void UiManager::EnableDisableCheckpointsPanel(bool state) {
+  SetActive(checkpointsStatusPanel, state);
+}
+
+void UiManager::ActiveRaceResultPanel() {
+  SetActive(raceResultPanel, true);
+}
+
+void UiManager::AssignMissionNameInMissionPanel(const std::string& name_) {
+  SetText(missionTriggerPanel_MissionName, name_);
+}
+
+void UiManager::UpdateCheckpointsStatus(const MissionsManager& missionScript) {
+  if (GameManager* session = GameManager::instance()) {
+    SetText(collectedCheckpoints, static_cast<int64_t>(session->collectedCheckpoints.size()));
+  }
+  SetText(requiredCheckpointsText, missionScript.requiredCheckpoints);
+}
+
+void UiManager::UpDateTotalCopCars() {
+  GameManager* session = GameManager::instance();
+  if (session == nullptr || session->copVehicles.empty()) return;
+  totalCopCars = SaturateToInt32(static_cast<int64_t>(session->copVehicles.size()));
+  SetText(totalCopVehiclesText, totalCopCars);
+  UpdateDestroyedCopCars();
+}
+
+int32_t UiManager::UpdateDestroyedCopCars() {
+  GameManager* session = GameManager::instance();
+  const int64_t remaining =
+      session != nullptr ? static_cast<int64_t>(session->copVehicles.size()) : 0;
+  const int32_t destroyed = SaturateToInt32(int64_t{totalCopCars} - remaining);
+  SetText(destroyedCopVehiclesText, destroyed);
+  return destroyed;
+}
+
+void UiManager::UpdateTotalPlayersInRace() {
+  GameManager* session = GameManager::instance();
+  if (session == nullptr || session->racingVehicles.empty()) return;
+  SetText(totalAiPlayersText, static_cast<int64_t>(session->racingVehicles.size()) + 1);
+}
+
+void UiManager::UpDatePlayerPositionInRace(int32_t number) {
+  SetText(playerPositionText, number);
+}
+
+void UiManager::UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles) {
+  const size_t rows = std::min(onRaceVehicles.size(), raceStatus.size());
+  for (size_t i = 0; i < rows; ++i) {
+    SetText(raceStatus[i].playerRankText, onRaceVehicles[i].vehicleID);
+    SetText(raceStatus[i].playerNameText, onRaceVehicles[i].vehicleName);
+  }
+}
+
+// --- police bars ---------------------------------------------------------------
+
+bool UiManager::UpdateCopVision(float distance_) {
+  if (!copVisionBar) return false;
+  platform::Slider& bar = *copVisionBar;
+  const float dt = runtime().clock().deltaTime;
+  if (distance_ < kVisionNear) {
+    bar.SetValue(bar.value() + kVisionRise * dt);
+  } else if (distance_ > kVisionFar) {
+    bar.SetValue(bar.value() - dt);
+  }
+  if (bar.value() <= 0.0f) bar.SetValue(0.0f);
+  return IsFull(bar);
+}
+
+bool UiManager::UpdateCopEvade(float distance_) {
+  if (!evadeBar) return false;
+  platform::Slider& bar = *evadeBar;
+  if (distance_ >= kEvadeDistance) {
+    bar.SetValue(bar.value() + kEvadeRise * runtime().clock().fixedDeltaTime);
+  }
+  return IsFull(bar);
+}
+
+void UiManager::ResetToZeroCopEvade() {
+  if (evadeBar) evadeBar->SetValue(0.0f);
+}
+
+// --- success and failure -------------------------------------------------------
+
+void UiManager::ActiveSuccesPanel(float delay) {
+  GameManager* session = GameManager::instance();
+  if (session != nullptr && session->selectedPlayerVehicle) {
+    if (platform::GameObject* vehicle = session->selectedPlayerVehicle->playerVehicle_.get()) {
+      if (auto* status = vehicle->GetComponent<PlayerVehicleStatus>()) {
+        status->SetPlayerVehicleSpecsInOpenWorld();
+      }
+    }
+  }
+  StartTask(SuccessSequence(delay));
+}
+
+platform::ResumableTask<> UiManager::SuccessSequence(float delay) {
+  runtime().clock().timeScale = 1.0f;
+  earnedCash_ = runtime().random().RangeInclusive(kMinReward, kMaxReward);
+  if (GameManager* session = GameManager::instance()) session->CreditCashAccount(earnedCash_);
+  SetText(cashPrice, earnedCash_);
+
+  co_await platform::WaitSeconds(delay);
+
+  platform::log::Info("Success call");
+  SetActive(successPanel, true);
+  if (MissionsManager* mission = RunningMission();
+      mission && mission->events.onMissionComplete.IsSet()) {
+    mission->events.onMissionComplete.Invoke();
+  }
+  InvokeGlobal(&GlobleEventsData::onMissionComplete);
+  PauseAudio(runtime());
+  LogMissionEvent("GameSuccess_Mode_");
+}
+
+void UiManager::ActiveFailPanel() {
+  StartTask(FailSequence());
+}
+
+void UiManager::ActiveFailPanel(const std::string& text_) {
+  SetText(failText, text_);
+  ActiveFailPanel();
+}
+
+platform::ResumableTask<> UiManager::FailSequence() {
+  co_await platform::WaitSeconds(kFailDelay);
+
+  // An arrest raised its own events before it asked for this panel.
+  if (!failText || failText->text != kBustedText) {
+    if (MissionsManager* mission = RunningMission();
+        mission && mission->events.onMisisonFail.IsSet()) {
+      mission->events.onMisisonFail.Invoke();
+    }
+    InvokeGlobal(&GlobleEventsData::onMisisonFail);
+  }
+  SetActive(failPanel, true);
+  PauseAudio(runtime());
+  if (Online()) SetActive(loadingForIntersitial, true);
+  LogMissionEvent("Gamefail_Mode_");
+}
+
+// --- reward multipliers --------------------------------------------------------
+
+void UiManager::DoubleCashOnRewardedAd() {
+  OfferMultiplier(&UiManager::DoubleCashPriceOnAd);
+}
+void UiManager::Cash4XOnRewardedAd() {
+  OfferMultiplier(&UiManager::Cash4XPriceOnAd);
+}
+void UiManager::Cash6XOnRewardedAd() {
+  OfferMultiplier(&UiManager::Cash6XPriceOnAd);
+}
+void UiManager::Cash8XOnRewardedAd() {
+  OfferMultiplier(&UiManager::Cash8XPriceOnAd);
+}
+void UiManager::Cash10XOnRewardedAd() {
+  OfferMultiplier(&UiManager::Cash10XPriceOnAd);
+}
+
+void UiManager::DoubleCashPriceOnAd() {
+  PayMultiplied(2);
+}
+void UiManager::Cash4XPriceOnAd() {
+  PayMultiplied(4);
+}
+void UiManager::Cash6XPriceOnAd() {
+  PayMultiplied(6);
+}
+void UiManager::Cash8XPriceOnAd() {
+  PayMultiplied(8);
+}
+void UiManager::Cash10XPriceOnAd() {
+  PayMultiplied(10);
+}
+
+void UiManager::OfferMultiplier(void (UiManager::*payout)()) {
+  GlobalEventsListner* listener = GlobalEventsListner::instance();
+  if (listener == nullptr) return;
+  // The video may end after these screens are gone (a retry comes 8 s later, and the player
+  // may leave meanwhile): the payout then has nothing to pay from.
+  platform::Ref<UiManager> self = this;
+  listener->CallRewardedVideo([self, payout] {
+    if (!self) {
+      platform::log::Error(
+          "A cash multiplier was earned after the game screens closed; nothing paid");
+      return;
+    }
+    (self.get()->*payout)();
+  });
+}
+
+void UiManager::PayMultiplied(int32_t multiplier) {
+  SetText(cashPrice, int64_t{multiplier} * earnedCash_);
+  if (GameManager* session = GameManager::instance()) {
+    session->CreditCashAccount(SaturateToInt32(int64_t{multiplier - 1} * earnedCash_));
+  }
+}
+
+// --- pause, resume, restart, leave ---------------------------------------------
+
+void UiManager::ActivePausePanel() {
+  SetActive(pausePanel, true);
+  SetTimeScaleAndAudio(kPausedTimeScale, true);
+  if (Online()) SetActive(loadingForIntersitial, true);
+  LogMissionEvent("GamePause_Mode_");
+}
+
+void UiManager::OnResumeButton() {
+  SetTimeScaleAndAudio(1.0f, false);
+  SetActive(pausePanel, false);
+  HideMediumBanner();
+  LogMissionEvent("GameResume_Mode_");
+}
+
+void UiManager::OnDisablePauseFailSuccessPanel() {
+  SetTimeScaleAndAudio(1.0f, false);
+}
+
+void UiManager::OnRestartLevelButton() {
+  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = true;
+  ClearCollectedCheckpoints();
+  LoadScene("GamePlay");
+  LogMissionEvent("GameRestart_Mode_");
+}
+
+void UiManager::RestartGamePlayScene() {
+  SetActive(dataLoadingPanel, true);
+  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = false;
+  ClearCollectedCheckpoints();
+  LoadScene("GamePlay");
+  LogAnalyticsEvent("GameRestart_Mode_ Open World");
+}
+
+void UiManager::GoToMainMenu() {
+  LoadScene("MainMenu");
+  HideMediumBanner();
+  LogMissionEvent("HomeMode_");
+}
+
+void UiManager::CallFirebaseEventOnPlayGame() {
+  if (RunningMission() == nullptr) {
+    LogAnalyticsEvent("LevelStart_On OpenWorld");
+  } else {
+    LogMissionEvent("LevelStart_Mode_");
+  }
+}
+
+void UiManager::Adcalling() {
+  if (!Online()) return;
+  SetActive(loadingForIntersitial, true);
+  HideMediumBanner();
+}
+
+void UiManager::showsmallbannar() {
+  ShowSmallBannerAtBottom();
+  HideMediumBanner();
+}
+
+void UiManager::hidebannar() {
+  HideMediumBanner();
+}
+
+// --- helpers -------------------------------------------------------------------
+
+void UiManager::LogMissionEvent(const std::string& prefix) {
+  const MissionsManager* mission = RunningMission();
+  if (mission == nullptr) return;
+  LogAnalyticsEvent(prefix + mission->missionName + "_Level_" + std::to_string(mission->missionID));
+}
+
+void UiManager::LogAnalyticsEvent(const std::string& name) {
+  // The analytics service writes its own log line for each event.
+  if (auto* analytics = runtime().GetModule<platform::Analytics>()) {
+    analytics->LogEvent(name);
+  } else {
+    platform::log::Info(name);
+  }
+}
+
+void UiManager::SetTimeScaleAndAudio(float timeScale, bool audioPaused) {
+  runtime().clock().timeScale = timeScale;
+  if (audioPaused) {
+    PauseAudio(runtime());
+  } else if (auto* audio = runtime().GetModule<platform::Audio>()) {
+    audio->ResumeAll();
+  }
+}
+
+bool UiManager::Online() const {
+  return DeviceOnline(runtime());
+}
+
+}  // namespace game

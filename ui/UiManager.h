@@ -1,0 +1,144 @@
+#pragma once
+// The overlay of the gameplay scene: pause, success and failure panels, the
+// race, police and checkpoint status, the police vision and escape bars and
+// the mission name. It pays the mission reward, offers the rewarded-video
+// multipliers and logs the analytics events of play. Mission code drives it;
+// buttons in scene data call its public operations.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "missions/OnRaceVehicles.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
+#include "platform/tasks/ResumableTask.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/RaceMissionStatus.h"
+
+namespace game {
+
+class MediationHandler;
+class MissionsManager;
+
+class UiManager : public platform::Component {
+ public:
+  // The bars run from 0 to this and report full within kBarFullMargin of it.
+  static constexpr float kBarMax = 10.0f;
+  static constexpr float kBarFullMargin = 0.3f;
+  // The failure text of an arrest, which raised its own events already.
+  static constexpr const char* kBustedText = "已被摧毁";
+
+  static UiManager* instance() { return instance_.get(); }
+
+  platform::Ref<platform::Image> nosImageFill;
+  platform::Ref<platform::GameObject> successPanel;
+  platform::Ref<platform::GameObject> failPanel;
+  platform::Ref<platform::GameObject> pausePanel;
+  platform::Ref<platform::GameObject> dataLoadingPanel;
+  platform::Ref<platform::Text> failText;
+  platform::Ref<platform::Text> cashPrice;
+  platform::Ref<platform::Text> missionTriggerPanel_MissionName;
+  platform::Ref<platform::GameObject> copStatusPanel;
+  platform::Ref<platform::Slider> copVisionBar;
+  platform::Ref<platform::Slider> evadeBar;
+  platform::Ref<platform::Text> totalCopVehiclesText;
+  platform::Ref<platform::Text> destroyedCopVehiclesText;
+  int32_t totalCopCars = 0;
+  platform::Ref<platform::Text> collectedCheckpoints;
+  platform::Ref<platform::Text> requiredCheckpointsText;
+  platform::Ref<platform::GameObject> checkpointsStatusPanel;
+  platform::Ref<platform::GameObject> raceStatusPanel;
+  platform::Ref<platform::GameObject> raceResultPanel;
+  platform::Ref<platform::Text> playerPositionText;
+  platform::Ref<platform::Text> totalAiPlayersText;
+  std::vector<platform::Ref<platform::Image>> raceCounterImages;  // the start countdown
+  std::vector<RaceMissionStatus> raceStatus;                      // one row per place
+  std::vector<std::shared_ptr<platform::Texture>> aggressive;     // racers' mood faces
+  std::vector<std::shared_ptr<platform::Texture>> tease;
+  std::vector<std::shared_ptr<platform::Texture>> sad;
+  platform::Ref<platform::GameObject> Coins2xImage;
+  platform::Ref<platform::GameObject> Coins4xImage;
+  platform::Ref<platform::GameObject> Coins6xImage;
+  platform::Ref<platform::GameObject> Coins8xImage;
+  platform::Ref<platform::GameObject> Coins10xImage;
+  platform::Ref<platform::GameObject> Coins2xPartical;
+  platform::Ref<platform::GameObject> Coins4xPartical;
+  platform::Ref<platform::GameObject> loadingForIntersitial;  // shows an interstitial
+
+  // Panels and status displays.
+  void EnableDisableCopStatusPanel(bool state);
+  void EnableDisableRaceStatusPanel(bool state);
+  void EnableDisableCheckpointsPanel(bool state);
+  void ActiveRaceResultPanel();
+  void AssignMissionNameInMissionPanel(const std::string& name_);
+  void UpdateCheckpointsStatus(const MissionsManager& missionScript);
+  void UpDateTotalCopCars();
+  int32_t UpdateDestroyedCopCars();
+  void UpdateTotalPlayersInRace();
+  void UpDatePlayerPositionInRace(int32_t number);
+  void UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles);
+
+  // Police bars: true when full.
+  bool UpdateCopVision(float distance_);
+  bool UpdateCopEvade(float distance_);
+  void ResetToZeroCopEvade();
+
+  // Success and failure sequences.
+  void ActiveSuccesPanel(float delay);
+  void ActiveFailPanel();
+  void ActiveFailPanel(const std::string& text_);
+
+  // Reward multipliers: each plays a rewarded video whose reward runs the payout.
+  void DoubleCashOnRewardedAd();
+  void Cash4XOnRewardedAd();
+  void Cash6XOnRewardedAd();
+  void Cash8XOnRewardedAd();
+  void Cash10XOnRewardedAd();
+  void DoubleCashPriceOnAd();
+  void Cash4XPriceOnAd();
+  void Cash6XPriceOnAd();
+  void Cash8XPriceOnAd();
+  void Cash10XPriceOnAd();
+  int32_t earnedCash() const { return earnedCash_; }
+
+  // Pause, resume, restart, leave.
+  void ActivePausePanel();
+  void OnResumeButton();
+  void OnDisablePauseFailSuccessPanel();
+  void OnRestartLevelButton();
+  void RestartGamePlayScene();
+  void GoToMainMenu();
+  void CallFirebaseEventOnPlayGame();
+  void Adcalling();
+  void showsmallbannar();
+  void hidebannar();
+
+  void OnCreated() override;
+  void OnFirstTick() override;
+  void OnDestroyed() override;
+
+ private:
+  platform::ResumableTask<> SuccessSequence(float delay);
+  platform::ResumableTask<> FailSequence();
+  // Shows `multiplier` × the reward and credits the part not yet paid.
+  void PayMultiplied(int32_t multiplier);
+  void OfferMultiplier(void (UiManager::*payout)());
+  // "<prefix><mission name>_Level_<id>" to the log and analytics, with a mission running.
+  void LogMissionEvent(const std::string& prefix);
+  // One analytics event; the diagnostic log gets it too.
+  void LogAnalyticsEvent(const std::string& name);
+  void SetTimeScaleAndAudio(float timeScale, bool audioPaused);
+  bool Online() const;
+
+  int32_t earnedCash_ = 0;
+  platform::Ref<MediationHandler> mediation_;
+  static platform::Ref<UiManager> instance_;
+};
+
+}  // namespace game
