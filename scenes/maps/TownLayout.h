@@ -9,7 +9,7 @@
 
 namespace game::town {
 
-inline constexpr int kBlocks = 4;           // per side
+inline constexpr int kBlocks = 8;           // per side
 inline constexpr float kBlockSize = 60.0f;  // sidewalk square, m
 inline constexpr float kRoadWidth = 14.0f;  // kerb to kerb, m
 inline constexpr float kPitch = kBlockSize + kRoadWidth;
