@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/tasks/Waits.h"
 #include "ui/UiManager.h"
+#include "world/MapScript.h"
 
 namespace game {
 
@@ -130,11 +131,14 @@ void MissionsManager::SetPlayerVehicleSpecs() {
 
 void MissionsManager::StartNavigation_OnMap() {
   if (!finishLine_) finishLine_ = LastChild(AiVehicleWaypoints.get());
+  MapScript* map = MapScript::instance();
+  if (map != nullptr && finishLine_) map->StartNavigation(*finishLine_);
 }
 
 void MissionsManager::ResetMissionsStuff() {
   isCopMission = false;
   isRaceMission = false;
+  if (MapScript* map = MapScript::instance()) map->StopNavigation();
   isBusted_ = false;
   isEvaded_ = false;
   if (UiManager* ui = UiManager::instance()) {

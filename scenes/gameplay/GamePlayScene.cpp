@@ -23,6 +23,7 @@
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "scenes/gameplay/GamePlayMissions.h"
 #include "scenes/gameplay/GamePlayOverlay.h"
+#include "scenes/gameplay/GamePlayParts.h"
 #include "scenes/gameplay/LaneCourse.h"
 #include "scenes/gameplay/RoadObjects.h"
 #include "scenes/gameplay/SceneCalls.h"
@@ -77,7 +78,7 @@ T& AddSystem(Runtime& runtime, const char* name) {
 
 // The camera that renders play: the chase camera and the speed blur on the
 // same object, as the player vehicle's status expects of the vehicles' main camera.
-void BuildMainCamera(Runtime& runtime) {
+GameObject& BuildMainCamera(Runtime& runtime) {
   GameObject& object = runtime.CreateObject("Main Camera");
   object.SetTag("MainCamera");
   object.transform().SetPositionAndRotation(kOpenWorldStart.position + Vec3(0.0f, 3.0f, -7.0f),
@@ -95,6 +96,7 @@ void BuildMainCamera(Runtime& runtime) {
         "The gameplay scene found no vehicle scene manager; its camera is not the vehicles' main "
         "camera");
   }
+  return object;
 }
 
 void BuildSun(Runtime& runtime) {
@@ -229,9 +231,14 @@ void BuildGamePlayScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   const GamePlayOverlay overlay = scene::BuildOverlay(runtime);
   s.timer = &AddSystem<CustomTimer>(runtime, "CustomTimer");
   s.timer->timerText = overlay.timerText;
-  BuildMainCamera(runtime);
+  GameObject& mainCamera = BuildMainCamera(runtime);
   BuildSun(runtime);
   GameObject& openWorld = BuildOpenWorld(runtime, missions, overlay);
+  scene::BuildCameras(runtime, mainCamera, overlay);
+  scene::BuildStreetFurniture(runtime);
+  scene::BuildTraffic(runtime);
+  scene::BuildProps(runtime);
+  scene::BuildSelfDrivingCars(runtime, overlay);
 
   BindSpawning(s, *overlay.ui);
   BindGlobalEvents(s, overlay, openWorld);

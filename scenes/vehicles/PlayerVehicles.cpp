@@ -4,6 +4,7 @@
 #include "missions/PlayerVehicleStatus.h"
 #include "platform/core/GameObject.h"
 #include "scenes/vehicles/CarBuilder.h"
+#include "scenes/vehicles/VehicleParts.h"
 
 namespace game {
 namespace {
@@ -15,6 +16,8 @@ platform::GameObject& BuildPlayerCar(platform::Runtime& runtime, const CarSpec& 
   platform::GameObject& car = BuildCar(runtime, spec, materials);
   TagCar(car, tags::kPlayer);
   car.AddComponent<PlayerVehicleStatus>();
+  AddPlayerVehicleEffects(runtime, car);
+  AddPlayerHitReactions(runtime, car);
   return car;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/vehicle/VehicleAIController.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/vehicles/CarBuilder.h"
+#include "scenes/vehicles/VehicleParts.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,7 @@ platform::GameObject& BuildPolice(platform::Runtime& runtime, const CarSpec& spe
   car.AddComponent<NPC_Status>();
   // Held at its post until the chase countdown releases it.
   car.GetComponent<platform::VehicleController>()->acceptsInput = false;
+  AddPoliceHealth(runtime, car);
   return car;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vehicle/VehicleAIController.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/vehicles/CarBuilder.h"
+#include "scenes/vehicles/VehicleParts.h"
 
 namespace game {
 namespace {
@@ -19,6 +20,8 @@ platform::GameObject& BuildRacer(platform::Runtime& runtime, const CarSpec& spec
   car.AddComponent<NPC_Status>();
   // Held on the grid until the start countdown releases it.
   car.GetComponent<platform::VehicleController>()->acceptsInput = false;
+  AddRacerHitReactions(runtime, car);
+  AddRacerRecovery(runtime, car);
   return car;
 }
 

@@ -1,0 +1,60 @@
+#include "missions/NPC_Status.h"
+
+#include "content/DataLoader.h"
+#include "core/GameManager.h"
+#include "missions/MissionsManager.h"
+#include "platform/log/Log.h"
+#include "ui/UiManager.h"
+
+namespace game {
+
+void NPC_Status::OnFirstTick() {
+  platform::Slider* slider = NPC_data.healthSlider.get();
+  if (slider == nullptr) return;
+  const float full = static_cast<float>(NPC_data.maxHealth);
+  slider->SetMaxValue(full);  // the range first: the value is clamped to it
+  slider->SetValue(full);
+}
+
+void NPC_Status::OnActivated() {
+  events.onEnable.Invoke();
+}
+
+void NPC_Status::ApplyDamage() {
+  platform::Slider* slider = NPC_data.healthSlider.get();
+  if (slider == nullptr) return;
+  if (!NPC_data.isDead) slider->SetValue(slider->value() - NPC_data.damage);
+  if (slider->value() <= 0.0f && !NPC_data.isDead) {
+    NPC_data.isDead = true;
+    events.onDead.Invoke();
+    platform::log::Info("Dead count");
+    // The handlers may have released this vehicle, bar and all.
+    if (!IsAlive()) return;
+  }
+  slider = NPC_data.healthSlider.get();
+  if (slider == nullptr) return;
+  // Each hit shows the bar for the full time again.
+  slider->gameObject().SetActive(true);
+  CancelInvoke("HideHealthSlider");
+  InvokeLater("HideHealthSlider", kHealthShownSeconds, [this] {
+    if (platform::Slider* bar = NPC_data.healthSlider.get()) bar->gameObject().SetActive(false);
+  });
+}
+
+void NPC_Status::OnDeadReleaseCopVehihcle() {
+  if (DataLoader* loader = DataLoader::instance())
+    loader->UnloadSelectedPoliceVehicle(&gameObject());
+}
+
+void NPC_Status::OnDeadUpdateDestroyedCop() {
+  UiManager* ui = UiManager::instance();
+  if (ui == nullptr) return;
+  const int32_t destroyed = ui->UpdateDestroyedCopCars();
+  // Only a chase still under way can be won: not one already lost or escaped.
+  GameManager* session = GameManager::instance();
+  const MissionsManager* chase = session != nullptr ? session->selectedMission_.get() : nullptr;
+  if (chase == nullptr || !chase->isCopMission) return;
+  if (destroyed == ui->totalCopCars) ui->ActiveSuccesPanel(kSuccessPanelDelay);
+}
+
+}  // namespace game

@@ -1,0 +1,170 @@
+#include <iterator>
+#include <string>
+
+#include "content/DataSpawner.h"
+#include "core/GameManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "scenes/GameLayers.h"
+#include "scenes/gameplay/GamePlayParts.h"
+#include "scenes/gameplay/SceneCalls.h"
+#include "world/ActionCam.h"
+#include "world/CustomCamShake.h"
+#include "world/CustomEventsAndProperties.h"
+#include "world/ManualCameraClipping.h"
+#include "world/MapScript.h"
+
+namespace game::scene {
+namespace {
+
+using platform::GameObject;
+using platform::Runtime;
+using platform::Transform;
+using platform::Vec3;
+
+// How far each layer is drawn from the chase camera; the rest draw to the far plane.
+constexpr float kFarPlane = 1000.0f;
+struct LayerDistance {
+  int layer;
+  float distance;
+};
+constexpr LayerDistance kLayerDistances[] = {
+    {layers::kBuilding, 700.0f},
+    {layers::kVehicle, 350.0f},
+    {layers::kProp, 180.0f},
+};
+
+// The minimap finds the player a moment after the scene starts: by then the
+// player vehicle has spawned on the loaded map.
+constexpr float kMinimapTargetDelay = 1.0f;
+constexpr float kRouteWidth = 6.0f;  // m: thick enough to read from 650 m up
+constexpr platform::Color kRouteColour{0.1f, 0.85f, 1.0f, 1.0f};
+
+// The fly-over of free driving: from high above the town ahead, round to
+// behind the car where the chase camera waits. Offsets are from the spot the
+// chase camera looks at, in its heading's frame.
+constexpr float kFocusAhead = 8.0f;  // m ahead of the chase camera
+struct FlyOverWaypoint {
+  Vec3 offset;  // the last waypoint is the chase camera itself
+  float pace;   // progress per second of the segment ahead
+};
+constexpr FlyOverWaypoint kFlyOver[] = {
+    {{60.0f, 70.0f, 80.0f}, 0.6f},
+    {{-25.0f, 20.0f, -20.0f}, 0.6f},
+    {{0.0f, 0.0f, 0.0f}, 0.6f},
+};
+
+void AddShake(GameObject& mainCamera) {
+  mainCamera.AddComponent<CustomCamShake>().cam = &mainCamera;
+}
+
+void AddClipping(GameObject& mainCamera) {
+  auto& clipping = mainCamera.AddComponent<ManualCameraClipping>();
+  clipping.defaultClipDistance = kFarPlane;
+  for (const LayerDistance& d : kLayerDistances) {
+    clipping.layerClipDistances[static_cast<size_t>(d.layer)].clipDistance = d.distance;
+  }
+  clipping.JustClip();
+}
+
+// The minimap's camera and route line; returns the camera's object.
+GameObject& BuildMinimap(Runtime& runtime) {
+  GameObject& minimap = runtime.CreateObject("Minimap");
+  auto& map = minimap.AddComponent<MapScript>();
+
+  GameObject& lens = runtime.CreateObject("MinimapCamera", &minimap.transform());
+  lens.transform().SetPositionAndRotation(Vec3(0.0f, MapScript::kMapHeight, 0.0f),
+                                          platform::Euler(90.0f, 0.0f, 0.0f));
+  auto& camera = lens.AddComponent<platform::Camera>();
+  camera.farClipPlane = MapScript::kMapFarClipPlane;
+  // Under the chase camera's view: the window has no corner of its own for it yet.
+  camera.depth = -1.0f;
+  map.mapCamera = &lens;
+
+  GameObject& route = runtime.CreateObject("MinimapRoute", &minimap.transform());
+  auto& line = route.AddComponent<platform::LineRenderer>();
+  line.width = kRouteWidth;
+  line.color = kRouteColour;
+  map.lr = &line;
+
+  auto& findPlayer = minimap.AddComponent<CustomEventsAndProperties>();
+  findPlayer.onEnableCallEvent = true;
+  callingCustomEvents entry;
+  entry.name = "FindPlayer";
+  entry.eventCallingDelay = kMinimapTargetDelay;
+  entry.callEvent.AddListener(Call(map, &MapScript::AssignTarget));
+  entry.callEvent.AddListener(Call(map, &MapScript::ResetMapTarget));
+  findPlayer.customEvent.push_back(std::move(entry));
+  return lens;
+}
+
+// The flying camera hears as the chase camera does, and counts as the main
+// camera while it flies.
+GameObject& BuildFlyingCamera(Runtime& runtime) {
+  GameObject& flying = runtime.CreateObject("ActionCamera");
+  flying.SetTag("MainCamera");
+  flying.AddComponent<platform::Camera>();
+  flying.AddComponent<platform::AudioListener>();
+  flying.SetActive(false);
+  return flying;
+}
+
+GameObject& BuildFlyOverPath(Runtime& runtime, const GameObject& mainCamera) {
+  GameObject& path = runtime.CreateObject("FlyOverPath");
+  const Transform& chase = mainCamera.transform();
+  const Vec3 focus = chase.position() + chase.forward() * kFocusAhead;
+  const platform::Quat heading = platform::Euler(0.0f, chase.eulerAngles().y, 0.0f);
+  int index = 0;
+  for (const FlyOverWaypoint& wp : kFlyOver) {
+    GameObject& waypoint =
+        runtime.CreateObject("Waypoint " + std::to_string(index++), &path.transform());
+    const bool last = &wp == &kFlyOver[std::size(kFlyOver) - 1];
+    const Vec3 at = last ? chase.position() : focus + platform::Rotate(heading, wp.offset);
+    waypoint.transform().SetPositionAndRotation(
+        at, last ? chase.rotation() : platform::LookRotation(focus - at));
+    waypoint.AddComponent<AddActionCamEvents>().CamMovingSpeedOnCurrentWp = wp.pace;
+  }
+  return path;
+}
+
+// Free driving opens with the fly-over; the minimap is off while it flies and
+// comes back with the chase camera at the last waypoint.
+void BuildFlyOver(Runtime& runtime, GameObject& mainCamera, GameObject& minimapCamera) {
+  GameObject& path = BuildFlyOverPath(runtime, mainCamera);
+  auto& fly = runtime.CreateObject("FlyOver").AddComponent<ActionCam>();
+  fly.camPathRootObj = &path;
+  fly.mainCamera = &mainCamera;
+  fly.actionCam = &BuildFlyingCamera(runtime);
+  fly.callMyCustomEvent = true;
+  Transform* last = path.transform().GetChild(path.transform().childCount() - 1);
+  last->gameObject().GetComponent<AddActionCamEvents>()->myEvent.AddListener(
+      SetActive(minimapCamera, true));
+
+  auto* spawner = runtime.FindObjectOfType<DataSpawner>(true);
+  if (spawner == nullptr) {
+    platform::log::Error(
+        "The gameplay scene has no spawner; free driving opens without a fly-over");
+    return;
+  }
+  spawner->events.onSpawnGameMap.AddListener(
+      Call(fly, [map = platform::Ref<GameObject>(&minimapCamera)](ActionCam& flyOver) {
+        const GameManager* session = GameManager::instance();
+        if (session == nullptr || session->levelIsLoaded) return;
+        if (map) map->SetActive(false);
+        flyOver.StartActionCam();
+      }));
+}
+
+}  // namespace
+
+void BuildCameras(Runtime& runtime, GameObject& mainCamera, const GamePlayOverlay&) {
+  AddShake(mainCamera);
+  AddClipping(mainCamera);
+  GameObject& minimapCamera = BuildMinimap(runtime);
+  BuildFlyOver(runtime, mainCamera, minimapCamera);
+}
+
+}  // namespace game::scene
