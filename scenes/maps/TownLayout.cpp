@@ -1,6 +1,19 @@
 #include "scenes/maps/TownLayout.h"
 
+#include <cmath>
+
 namespace game::town {
+
+bool OnBlock(const platform::Vec3& p) {
+  const float half = kBlockSize * 0.5f;
+  for (int i = 0; i < kBlocks; ++i) {
+    for (int j = 0; j < kBlocks; ++j) {
+      const platform::Vec3 c = BlockCentre(i, j);
+      if (std::abs(p.x - c.x) < half && std::abs(p.z - c.z) < half) return true;
+    }
+  }
+  return false;
+}
 
 std::vector<platform::Vec3> LoopAround(int i0, int j0, int i1, int j1) {
   // Driving clockwise round the blocks keeps them on the right, so the

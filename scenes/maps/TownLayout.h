@@ -27,6 +27,10 @@ inline platform::Vec3 BlockCentre(int i, int j) {
   return {RoadCentre(i) + kPitch * 0.5f, 0.0f, RoadCentre(j) + kPitch * 0.5f};
 }
 
+// Whether a point, seen from above, stands within the sidewalk square of one
+// of the blocks (off every road).
+bool OnBlock(const platform::Vec3& p);
+
 // The corners of a clockwise loop (seen from above) around the rectangle of
 // blocks [i0, i1] x [j0, j1], on the right-hand lane, at road height.
 std::vector<platform::Vec3> LoopAround(int i0, int j0, int i1, int j1);

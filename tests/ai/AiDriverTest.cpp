@@ -26,13 +26,12 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "scenes/GameLayers.h"
-#include "scenes/GameSetup.h"
-#include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/maps/TownLayout.h"
 #include "scenes/vehicles/CarBuilder.h"
 #include "scenes/vehicles/PlayerVehicles.h"
+#include "tests/support/GamePlaySession.h"
 #include "tests/support/Harness.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/Routes.h"
 
 namespace {
 
@@ -44,6 +43,7 @@ using game::WaypointSystemVdc;
 using platform::GameObject;
 using platform::Vec3;
 using platform::VehicleController;
+using testing_support::AddRoute;
 using testing_support::Harness;
 
 constexpr float kStep = 0.02f;
@@ -74,17 +74,6 @@ struct Track {
     assistant.hurdleDetection.hurdleObjectsLayer = 1u << game::layers::kVehicle;
     if (setUp) setUp(assistant);
     return assistant;
-  }
-
-  // Waypoints at `points`, each facing +Z.
-  GameObject& AddRoute(const std::vector<Vec3>& points) {
-    GameObject& route = h.Create("Route");
-    for (size_t k = 0; k < points.size(); ++k) {
-      h.Create("Waypoint " + std::to_string(k), &route.transform())
-          .transform()
-          .SetPosition(points[k]);
-    }
-    return route;
   }
 
   // A thin standing post on the vehicle layer (or a trigger volume).
@@ -126,7 +115,7 @@ Vec3 OnRay(const Vdc_ControlAssistant& car, float angle, float along) {
 
 TEST(WaypointDriver, GathersItsRouteOneWaypointPerFrameFromTheEndOfTheFirstFrame) {
   Track t;
-  GameObject& route = t.AddRoute({{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}, {0, 0, 50}});
+  GameObject& route = AddRoute(t.h, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}, {0, 0, 50}});
   Vdc_ControlAssistant& car = t.AddCar(Vec3(0.0f), 0.0f, [&](Vdc_ControlAssistant& a) {
     a.waypointSystemVdc.waypointsParentObj = &route;
   });
@@ -251,7 +240,7 @@ TEST(WaypointDriver, TurnsTheWholeBodyPartWayTowardsItsWaypointAndSkipsOneThatIs
 
 TEST(WaypointDriver, RespawnPutsTheCarOnItsRegisteredWaypointReadyToDriveOnFromThere) {
   Track t;
-  GameObject& route = t.AddRoute({{0, 0, 0}, {0, 0, 30}, {30, 0, 30}, {30, 0, 0}});
+  GameObject& route = AddRoute(t.h, {{0, 0, 0}, {0, 0, 30}, {30, 0, 30}, {30, 0, 0}});
   route.transform().GetChild(0)->SetRotation(platform::Euler(0.0f, 90.0f, 0.0f));
   Vdc_ControlAssistant& car = t.AddCar(Vec3(0, 0, 5), 0.0f, [&](Vdc_ControlAssistant& a) {
     a.isAutoControl = true;
@@ -305,7 +294,7 @@ TEST(WaypointDriver, RespawnPutsTheCarOnItsRegisteredWaypointReadyToDriveOnFromT
 
 TEST(WaypointDriver, ADrivenCarGoesBackToThePlayersInputAndNoWaypointLeavesItInPlace) {
   Track t;
-  GameObject& route = t.AddRoute({{0, 0, 40}, {0, 0, 80}});
+  GameObject& route = AddRoute(t.h, {{0, 0, 40}, {0, 0, 80}});
   Vdc_ControlAssistant& driven = t.AddCar(Vec3(0.0f), 0.0f, [&](Vdc_ControlAssistant& a) {
     a.waypointSystemVdc.waypointsParentObj = &route;
   });
@@ -325,7 +314,7 @@ TEST(WaypointDriver, ADrivenCarGoesBackToThePlayersInputAndNoWaypointLeavesItInP
 
 TEST(WaypointDriver, SwitchedOffItIsBackOnItsRouteWithoutJoiningTheWaypoint) {
   Track t;
-  GameObject& route = t.AddRoute({{0, 0, 0}, {0, 0, 40}, {0, 0, 80}});
+  GameObject& route = AddRoute(t.h, {{0, 0, 0}, {0, 0, 40}, {0, 0, 80}});
   Vdc_ControlAssistant& car = t.AddCar(Vec3(0, 0, -5), 0.0f, [&](Vdc_ControlAssistant& a) {
     a.isAutoControl = true;
     a.waypointSystemVdc.waypointsParentObj = &route;
@@ -346,7 +335,7 @@ TEST(WaypointDriver, SwitchedOffItIsBackOnItsRouteWithoutJoiningTheWaypoint) {
 // A racer of the vehicle package's AI on a straight route, with the reset.
 struct Racer {
   explicit Racer(float reverseTime) {
-    route = &t.AddRoute({{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {0, 0, 300}});
+    route = &AddRoute(t.h, {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {0, 0, 300}});
     platform::Runtime::BuildScope build(t.h.runtime);
     GameObject& car =
         game::BuildCar(t.h.runtime, game::kHatchback, game::MakeVehicleMaterials(game::kHatchback));
@@ -502,7 +491,7 @@ TEST(HurdleRays, ARecordKeepsItsHitThroughMissesUntilTheOtherSideHitsOrItsObject
 // A self-driving car whose rays start 3 m ahead of it, on a route it follows.
 struct Decision {
   Decision() {
-    GameObject& route = t.AddRoute({{0, 0, 100}, {0, 0, 200}});
+    GameObject& route = AddRoute(t.h, {{0, 0, 100}, {0, 0, 200}});
     car = &t.AddCar(Vec3(0.0f), 0.0f, [&](Vdc_ControlAssistant& a) {
       GameObject& emit = t.h.Create("RayEmitPoint", &a.transform());
       emit.transform().SetLocalPosition(Vec3(0.0f, 0.45f, 3.0f));
@@ -917,38 +906,14 @@ TEST(PhysicsControl, EveryPresetDrivesNoticeablyDifferently) {
 
 // --- the cars of the real gameplay scene -----------------------------------------------------
 
-struct GamePlaySelfDriving : ::testing::Test {
-  GamePlaySelfDriving() {
-    game::SetUpGame(h.runtime, {dataDir.path()});
-    session = game::GameManager::instance();
-    session->selectedPlayerVehicle->id = 0;
-    session->playerName = "Tester";
-  }
-  // A negative id drives freely.
+struct GamePlaySelfDriving : testing_support::GamePlaySession {
+  // Opens the scene, then finds its self-driving cars once they stand.
   void Open(int32_t missionID) {
-    session->levelIsLoaded = missionID >= 0;
-    session->currentMissionID = missionID;
-    ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
+    GamePlaySession::Open(missionID);
     h.RunFrames(2);
     cars = h.runtime.FindObjectsOfType<Vdc_ControlAssistant>(true);
   }
-  static bool OnBlock(const Vec3& p) {
-    const float half = game::town::kBlockSize * 0.5f;
-    for (int i = 0; i < game::town::kBlocks; ++i) {
-      for (int j = 0; j < game::town::kBlocks; ++j) {
-        const Vec3 c = game::town::BlockCentre(i, j);
-        if (std::abs(p.x - c.x) < half && std::abs(p.z - c.z) < half) return true;
-      }
-    }
-    return false;
-  }
-  void ExpectNoErrors() {
-    for (const std::string& line : h.log->ErrorLines()) ADD_FAILURE() << "error line: " << line;
-  }
 
-  testing_support::TempDir dataDir;
-  Harness h;
-  game::GameManager* session = nullptr;
   std::vector<Vdc_ControlAssistant*> cars;
 };
 
@@ -980,7 +945,8 @@ TEST_F(GamePlaySelfDriving, InFreeDrivingTheCarsDriveRoundTheirRoutesOnTheRoad) 
         ++p.passed;
         p.last = index;
       }
-      ASSERT_FALSE(OnBlock(now)) << cars[k]->name() << " left the road at frame " << frame;
+      ASSERT_FALSE(game::town::OnBlock(now))
+          << cars[k]->name() << " left the road at frame " << frame;
     }
   }
   for (size_t k = 0; k < cars.size(); ++k) {
@@ -1006,8 +972,7 @@ TEST_F(GamePlaySelfDriving, AMissionSwitchesThemOff) {
 
 TEST_F(GamePlaySelfDriving, StoppingBesideOneShowsItsDoorButtonWhichHandsThePlayerTheCar) {
   Open(-1);
-  ASSERT_TRUE(h.RunUntil(
-      [&] { return session->selectedPlayerVehicle->playerVehicle_.get() != nullptr; }, 50));
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 50));
   auto* vehicles = h.runtime.GetModule<platform::VehicleSceneManager>();
   VehicleController* player = vehicles->activePlayerVehicle.get();
   ASSERT_NE(player, nullptr);

@@ -21,20 +21,15 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/GameLayers.h"
-#include "scenes/GameSetup.h"
 #include "scenes/gameplay/GamePlayMissions.h"
-#include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/maps/TownLayout.h"
-#include "tests/support/Harness.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GamePlaySession.h"
 #include "ui/UiManager.h"
 
 namespace {
 
-using game::GameManager;
 using platform::GameObject;
 using platform::Vec3;
-using testing_support::Harness;
 
 namespace tags = game::tags;
 
@@ -101,26 +96,8 @@ float FromCourse(const Vec3& p, const Course& course) {
   return nearest;
 }
 
-struct GamePlayHits : ::testing::Test {
-  GamePlayHits() {
-    game::SetUpGame(h.runtime, {dataDir.path()});
-    session = GameManager::instance();
-    session->selectedPlayerVehicle->id = 0;
-    session->playerName = "Tester";
-    session->levelIsLoaded = true;
-    session->currentMissionID = kRace;
-    EXPECT_TRUE(h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
-  }
-
-  GameObject* Player() const { return session->selectedPlayerVehicle->playerVehicle_.get(); }
-
-  void ExpectNoErrors() {
-    for (const std::string& line : h.log->ErrorLines()) ADD_FAILURE() << "error line: " << line;
-  }
-
-  testing_support::TempDir dataDir;
-  Harness h;
-  GameManager* session = nullptr;
+struct GamePlayHits : testing_support::GamePlaySession {
+  void SetUp() override { Open(kRace); }
 };
 
 TEST_F(GamePlayHits, TheCarsOfARaceCarryTheirHitReactionsAndThePoliceTheirHealth) {

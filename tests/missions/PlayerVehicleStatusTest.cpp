@@ -17,10 +17,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleCamera.h"
-#include "scenes/GameSetup.h"
-#include "scenes/gameplay/GamePlayScene.h"
+#include "tests/support/GamePlaySession.h"
 #include "tests/support/Harness.h"
-#include "tests/support/TempDir.h"
 #include "ui/UiManager.h"
 #include "world/CustomCamShake.h"
 
@@ -303,20 +301,17 @@ INSTANTIATE_TEST_SUITE_P(FixedSteps, PushPulses,
                          ::testing::Values(std::make_pair(0.02f, 13), std::make_pair(0.04f, 7)));
 
 // The real player car in free driving: its effects are wired and find the scene's camera.
-TEST(PlayerCarInTheGamePlayScene, ShowsItsNitroAndHasItsFlamesAndTrails) {
-  testing_support::TempDir dataDir;
-  Harness h;
-  game::SetUpGame(h.runtime, {dataDir.path()});
-  game::GameManager& session = *game::GameManager::instance();
-  session.selectedPlayerVehicle->id = 0;
-  session.levelIsLoaded = false;
-  ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
+struct PlayerCarInTheGamePlayScene : testing_support::GamePlaySession {};
+
+TEST_F(PlayerCarInTheGamePlayScene, ShowsItsNitroAndHasItsFlamesAndTrails) {
+  Open(-1);
   ASSERT_TRUE(h.RunUntil([&] { return game::UiManager::instance() != nullptr; }, 10));
   platform::Image& fill = *game::UiManager::instance()->nosImageFill;
   EXPECT_EQ(0.0f, fill.fillAmount());
   ASSERT_TRUE(h.RunUntil([&] { return fill.fillAmount() == 1.0f; }, 30))
       << "a full tank shows once the car is there";
-  GameObject& car = *session.selectedPlayerVehicle->playerVehicle_;
+  ASSERT_NE(Player(), nullptr);
+  GameObject& car = *Player();
   auto* status = car.GetComponent<PlayerVehicleStatus>();
   ASSERT_NE(status, nullptr);
   ASSERT_TRUE(status->nosFlamParticles);

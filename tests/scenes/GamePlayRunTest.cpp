@@ -11,40 +11,15 @@
 #include "core/GameManager.h"
 #include "missions/MissionsManager.h"
 #include "platform/vehicle/VehicleController.h"
-#include "scenes/GameSetup.h"
-#include "scenes/gameplay/GamePlayScene.h"
-#include "tests/support/Harness.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GamePlaySession.h"
 #include "ui/UiManager.h"
 #include "world/CustomTimer.h"
 
 namespace {
 
-using game::GameManager;
 using game::UiManager;
-using platform::GameObject;
-using testing_support::Harness;
 
-struct GamePlayRun : ::testing::Test {
-  GamePlayRun() {
-    game::SetUpGame(h.runtime, {dataDir.path()});
-    session = GameManager::instance();
-    session->selectedPlayerVehicle->id = 0;
-    session->playerName = "Tester";
-  }
-
-  // Opens the scene as the menu leaves the session; a negative id drives freely.
-  void Open(int32_t missionID) {
-    session->levelIsLoaded = missionID >= 0;
-    session->currentMissionID = missionID;
-    ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
-  }
-
-  GameObject* Player() const { return session->selectedPlayerVehicle->playerVehicle_.get(); }
-  platform::VehicleController* PlayerController() const {
-    return Player() ? Player()->GetComponent<platform::VehicleController>() : nullptr;
-  }
-
+struct GamePlayRun : testing_support::GamePlaySession {
   // Runs frames until the mission's opponents stand, noting the frame each arrived on.
   std::vector<int> SpawnFrames(size_t expected, const std::function<size_t()>& count) {
     std::vector<int> frames;
@@ -64,14 +39,6 @@ struct GamePlayRun : ::testing::Test {
     }
     return active;
   }
-
-  void ExpectNoErrors() {
-    for (const std::string& line : h.log->ErrorLines()) ADD_FAILURE() << "error line: " << line;
-  }
-
-  testing_support::TempDir dataDir;
-  Harness h;
-  GameManager* session = nullptr;
 };
 
 TEST_F(GamePlayRun, ASprintRaceSpawnsItsRacersOneByOneThenCountsDownAndRanks) {

@@ -99,3 +99,30 @@ TEST_F(TownFixture, TheTestLoopRunsOnTheRoadOnTheRightHandLane) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TownLayout, OnBlockHoldsInsideASidewalkSquareOnly) {
+  using game::town::BlockCentre;
+  using game::town::kBlockSize;
+  using game::town::OnBlock;
+  using game::town::RoadCentre;
+  const float half = kBlockSize * 0.5f;
+  const platform::Vec3 centre = BlockCentre(2, 5);
+  struct Case {
+    platform::Vec3 point;
+    bool onBlock;
+  };
+  const Case cases[] = {{centre, true},
+                        {centre + platform::Vec3(half - 0.01f, 0, 0), true},
+                        {centre + platform::Vec3(half + 0.01f, 0, 0), false},
+                        {centre + platform::Vec3(0, 0, -(half - 0.01f)), true},
+                        {platform::Vec3(RoadCentre(3), 0, centre.z), false},
+                        {platform::Vec3(RoadCentre(0), 0, RoadCentre(0)), false},
+                        {platform::Vec3(5000, 0, 5000), false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(OnBlock(c.point), c.onBlock) << c.point.x << ", " << c.point.z;
+  }
+}
+
+}  // namespace

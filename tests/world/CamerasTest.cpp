@@ -15,11 +15,9 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "scenes/GameLayers.h"
-#include "scenes/GameSetup.h"
-#include "scenes/gameplay/GamePlayScene.h"
 #include "tests/platform/nav/NavScenes.h"
+#include "tests/support/GamePlaySession.h"
 #include "tests/support/Harness.h"
-#include "tests/support/TempDir.h"
 #include "world/ActionCam.h"
 #include "world/CustomCamShake.h"
 #include "world/ManualCameraClipping.h"
@@ -612,24 +610,13 @@ TEST_F(Minimap, ARaceNavigatesToItsFinishLineUntilTheMissionIsReset) {
 
 // --- in the gameplay scene -----------------------------------------------------------------
 
-struct GamePlayCameras : ::testing::Test {
-  GamePlayCameras() {
-    game::SetUpGame(h.runtime, {dataDir.path()});
-    session = GameManager::instance();
-    session->selectedPlayerVehicle->id = 0;
-  }
+struct GamePlayCameras : testing_support::GamePlaySession {
+  // Opens the scene and waits for its main camera.
   void Open(int32_t missionID) {
-    session->levelIsLoaded = missionID >= 0;
-    session->currentMissionID = missionID;
-    ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
+    GamePlaySession::Open(missionID);
     ASSERT_TRUE(h.RunUntil([&] { return h.runtime.Find("Main Camera") != nullptr; }, 10));
   }
-  GameObject* Player() const { return session->selectedPlayerVehicle->playerVehicle_.get(); }
   ActionCam& Fly() const { return *h.runtime.FindObjectOfType<ActionCam>(true); }
-
-  testing_support::TempDir dataDir;
-  Harness h;
-  GameManager* session = nullptr;
 };
 
 TEST_F(GamePlayCameras, TheChaseCameraShakesAndClipsEachLayerAtItsOwnDistance) {

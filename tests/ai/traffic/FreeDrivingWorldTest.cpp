@@ -16,11 +16,8 @@
 #include "platform/core/Runtime.h"
 #include "proximity/DistanceCalculator.h"
 #include "proximity/PlayerVision.h"
-#include "scenes/GameSetup.h"
-#include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/vehicles/TrafficVehicles.h"
-#include "tests/support/Harness.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GamePlaySession.h"
 
 namespace {
 
@@ -48,25 +45,10 @@ float OffRoute(const Vec3& p, const GameObject& route, bool loop) {
   return best;
 }
 
-struct GamePlayWorld : ::testing::Test {
-  GamePlayWorld() {
-    game::SetUpGame(h.runtime, {dataDir.path()});
-    session = game::GameManager::instance();
-    session->selectedPlayerVehicle->id = 0;
-    session->playerName = "Tester";
-    session->levelIsLoaded = false;
-    session->currentMissionID = -1;
-  }
-
-  GameObject* Player() const { return session->selectedPlayerVehicle->playerVehicle_.get(); }
-
-  testing_support::TempDir dataDir;
-  testing_support::Harness h;
-  game::GameManager* session = nullptr;
-};
+struct GamePlayWorld : testing_support::GamePlaySession {};
 
 TEST_F(GamePlayWorld, TrafficDrivesItsRoutesAndPropsAreSwitchedNearThePlayer) {
-  ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
+  Open(-1);
   ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 20));
 
   const std::vector<MySimpleWpSystem*> traffic = h.runtime.FindObjectsOfType<MySimpleWpSystem>();
@@ -157,13 +139,11 @@ TEST_F(GamePlayWorld, TrafficDrivesItsRoutesAndPropsAreSwitchedNearThePlayer) {
   EXPECT_LT(conesOn, static_cast<int>(cones->objects.size()));
 
   EXPECT_GT(h.log->Count("Simple print"), 0) << "waypoint events fired";
-  for (const std::string& line : h.log->ErrorLines()) ADD_FAILURE() << "error line: " << line;
+  ExpectNoErrors();
 }
 
 TEST_F(GamePlayWorld, TrafficIsSwitchedOffWhenAMissionStarts) {
-  session->levelIsLoaded = true;
-  session->currentMissionID = 20;
-  ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
+  Open(20);
   ASSERT_TRUE(h.RunUntil([&] { return static_cast<bool>(session->selectedMission_); }, 20));
   const std::vector<MySimpleWpSystem*> traffic =
       h.runtime.FindObjectsOfType<MySimpleWpSystem>(true);

@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Routes.h"
 
 namespace {
 
@@ -24,21 +25,12 @@ using platform::GameObject;
 using platform::Quat;
 using platform::Transform;
 using platform::Vec3;
+using testing_support::AddRoute;
 using testing_support::Harness;
 
 constexpr float kStep = 0.02f;  // the harness's fixed step and frame
 
 struct Traffic : ::testing::Test {
-  GameObject& Route(const std::vector<Vec3>& points) {
-    GameObject& route = h.Create("Route");
-    for (size_t k = 0; k < points.size(); ++k) {
-      h.Create("Waypoint " + std::to_string(k), &route.transform())
-          .transform()
-          .SetPosition(points[k]);
-    }
-    return route;
-  }
-
   // Standing at `at`, facing +Z, pushed by translation at speed 0 unless the test says otherwise.
   MySimpleWpSystem& Vehicle(const Vec3& at = Vec3(0.0f), GameObject* route = nullptr) {
     GameObject& vehicle = h.Create("Vehicle");
@@ -95,7 +87,7 @@ Vec3 NearFifteenDegrees(float side, bool outside) {
 }
 
 TEST_F(Traffic, RouteIsReadFromTheParentOneWaypointAFrameThenTheVehicleSetsOff) {
-  GameObject& route = Route({{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}});
+  GameObject& route = AddRoute(h, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), &route);
   std::vector<size_t> read;
   for (int frame = 0; frame < 6 && !traffic.isMoving; ++frame) {
@@ -115,7 +107,7 @@ TEST_F(Traffic, RouteIsReadFromTheParentOneWaypointAFrameThenTheVehicleSetsOff) 
 }
 
 TEST_F(Traffic, ARouteGivenInSceneDataIsCountedButWaitsToBeStarted) {
-  GameObject& route = Route({{0, 0, 10}, {0, 0, 20}, {0, 0, 30}});
+  GameObject& route = AddRoute(h, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), &route);
   traffic.speed = 60.0f;
   traffic.waypoints = {&route.transform().GetChild(0)->gameObject(),
@@ -177,7 +169,7 @@ TEST(TrafficTable, ArrivalNeedsTheWaypointStrictlyInsideTheRadius) {
 // A vehicle parked on the last of four waypoints reaches the end of its route at the first step.
 struct EndOfRoute : Traffic {
   MySimpleWpSystem& AtTheEnd() {
-    route = &Route({{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}});
+    route = &AddRoute(h, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}});
     GameObject* first = &route->transform().GetChild(0)->gameObject();
     first->transform().SetRotation(platform::Euler(0.0f, 90.0f, 0.0f));
     MySimpleWpSystem& traffic = Vehicle(Vec3(0, 0, 40), route);
@@ -269,7 +261,7 @@ TEST_F(EndOfRoute, ResetHidesTheVehicleForASecondThenPutsItOnWaypointZeroEveryTi
 
 TEST_F(Traffic, ALoopedRouteWrapsRoundAgainAndAgain) {
   // A square of 20 m sides, driven clockwise at 10 m/s.
-  GameObject& route = Route({{0, 0, 20}, {20, 0, 20}, {20, 0, 0}, {0, 0, 0}});
+  GameObject& route = AddRoute(h, {{0, 0, 20}, {20, 0, 20}, {20, 0, 0}, {0, 0, 0}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), &route);
   traffic.speed = 60.0f;
   traffic.autoSetTurnSpeed = true;
@@ -446,7 +438,7 @@ TEST_F(FrontTyres, FifteenDegreesEitherSideIsTheEdgeOfTheDeadZone) {
 }
 
 TEST_F(Traffic, EachWaypointEventFiresAsTheVehicleSetsOffForItsWaypoint) {
-  GameObject& route = Route({{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}});
+  GameObject& route = AddRoute(h, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0, 0, 10), &route);
   // The route given in scene data, so the entries are only those below: waypoint 3 has none.
   for (Transform* point : route.transform().children()) {
@@ -481,7 +473,7 @@ TEST_F(Traffic, EachWaypointEventFiresAsTheVehicleSetsOffForItsWaypoint) {
 }
 
 TEST_F(Traffic, EventBindingNamesEachEntrysWaypointOnce) {
-  GameObject& route = Route({{0, 0, 10}, {0, 0, 20}, {0, 0, 30}});
+  GameObject& route = AddRoute(h, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), &route);
   SetOff(traffic);
   traffic.wayPointsAndEvents_.resize(2);  // fewer entries than waypoints: the rest is skipped
@@ -495,7 +487,7 @@ TEST_F(Traffic, EventBindingNamesEachEntrysWaypointOnce) {
 }
 
 TEST_F(Traffic, AMissingWaypointLeavesOnlyThePush) {
-  GameObject& route = Route({{0, 0, 1}, {30, 0, 30}, {0, 0, 90}});
+  GameObject& route = AddRoute(h, {{0, 0, 1}, {30, 0, 30}, {0, 0, 90}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), &route);
   traffic.speed = 60.0f;
   AddTyres(traffic);
@@ -515,7 +507,7 @@ TEST_F(Traffic, AMissingWaypointLeavesOnlyThePush) {
 }
 
 TEST_F(Traffic, HeightsPutEveryWaypointAtTheRouteHeight) {
-  GameObject& route = Route({{1, 2, 10}, {3, -1, 20}, {5, 0.3f, 30}});
+  GameObject& route = AddRoute(h, {{1, 2, 10}, {3, -1, 20}, {5, 0.3f, 30}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), &route);
   traffic._setHightOfAllWayPointsFromGround = true;
   traffic.setHightOfWayPointsFromGround = 0.5f;
@@ -546,7 +538,7 @@ struct Settling : Traffic {
 };
 
 TEST_F(Settling, WaypointsSinkUntilTheirRayReachesTheRoadThenSettlingEnds) {
-  route = &Route({{0, 0.55f, 10}, {0, 0.55f, 20}, {0, 0.2f, 30}, {200, 5.0f, 0}});
+  route = &AddRoute(h, {{0, 0.55f, 10}, {0, 0.55f, 20}, {0, 0.2f, 30}, {200, 5.0f, 0}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), route);
   traffic.setWpAcordingToRoad = true;
   SetOff(traffic);
@@ -564,7 +556,7 @@ TEST_F(Settling, WaypointsSinkUntilTheirRayReachesTheRoadThenSettlingEnds) {
 }
 
 TEST_F(Settling, StopProcessCallsItOff) {
-  route = &Route({{0, 0.8f, 10}, {0, 0.8f, 20}});
+  route = &AddRoute(h, {{0, 0.8f, 10}, {0, 0.8f, 20}});
   MySimpleWpSystem& traffic = Vehicle(Vec3(0.0f), route);
   traffic.setWpAcordingToRoad = true;
   traffic.StopProcess();

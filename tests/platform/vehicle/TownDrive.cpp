@@ -1,7 +1,5 @@
 #include "tests/platform/vehicle/TownDrive.h"
 
-#include <cmath>
-
 #include "core/GameTags.h"
 #include "platform/physics/BoxCollider.h"
 #include "scenes/GameLayers.h"
@@ -55,14 +53,7 @@ Vec3 TownDrive::AddSkidPad() {
 }
 
 bool TownDrive::OnBlock(const Vec3& p) {
-  const float half = game::town::kBlockSize * 0.5f;
-  for (int i = 0; i < game::town::kBlocks; ++i) {
-    for (int j = 0; j < game::town::kBlocks; ++j) {
-      const Vec3 c = game::town::BlockCentre(i, j);
-      if (std::abs(p.x - c.x) < half && std::abs(p.z - c.z) < half) return true;
-    }
-  }
-  return false;
+  return game::town::OnBlock(p);
 }
 
 }  // namespace testing_support
