@@ -1,21 +1,32 @@
-// drive: boots the game's runtime on the player's save file, creates the
-// session manager and reports the stored accounts.
+// drive: the game. Without --play it boots the runtime on the player's save
+// file, creates the session manager and reports the stored accounts. With
+// --play the autopilot plays a mission (or drives freely) headless on that
+// save file and reports the run.
 //
 //   drive [--data-dir DIR]
+//   drive --headless --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
+//         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
 //
-// Exit status: 0 on success, 2 on bad arguments.
+// Exit status: 0 on success, 1 when the autopilot's run failed, 2 on bad
+// arguments.
 //
 // The data directory is DIR, else $THROTTLE_CITY_DATA, else
 // $XDG_DATA_HOME/throttle-city, else ~/.local/share/throttle-city. It holds
-// save.db (the progress) and game.log (the log).
+// save.db (the progress), game.log (the log) and analytics.jsonl.
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
+#include "app/autoplay/AutoplayRun.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
 #include "platform/core/Runtime.h"
@@ -24,28 +35,42 @@
 #include "platform/save/DataDirectory.h"
 #include "platform/save/SqliteSaveStore.h"
 
-int main(int argc, char** argv) {
-  CLI::App app{"Throttle City"};
+namespace {
+
+namespace autoplay = game::autoplay;
+
+constexpr int kBadArguments = 2;
+
+// An unsigned option would otherwise take "-1", or a number past its range,
+// as its largest value.
+const CLI::Validator kWholeNumber(
+    [](std::string& text) -> std::string {
+      uint64_t value = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, error] = std::from_chars(text.data(), end, value);
+      if (!text.empty() && error == std::errc() && stop == end) return {};
+      return "must be a whole number from 0 to " +
+             std::to_string(std::numeric_limits<uint64_t>::max()) + ", not " + text;
+    },
+    "N >= 0");
+
+struct Arguments {
   std::string dataDir;
-  app.add_option("--data-dir", dataDir, "Directory of the save file and the log");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int printed = app.exit(e);
-    return printed == 0 ? 0 : 2;  // --help is not an error
-  }
+  bool headless = false;
+  std::string play;
+  int32_t level = 0;
+  int32_t vehicle = 0;
+  uint64_t seed = 0;
+  float maxSeconds = 0.0f;
+  std::string summary;
+  bool hasLevel = false;
+  bool hasVehicle = false;
+  bool hasSeed = false;
+  bool hasMaxSeconds = false;
+};
 
-  platform::log::AddSink(std::make_shared<platform::StderrSink>());
-  std::optional<std::filesystem::path> override;
-  if (!dataDir.empty()) override = dataDir;
-  const std::filesystem::path directory = platform::ResolveDataDirectory(override);
-  auto fileSink = std::make_shared<platform::FileSink>(directory / platform::kLogFileName);
-  if (fileSink->IsOpen()) {
-    platform::log::AddSink(fileSink);
-  } else {
-    platform::log::Error("Cannot write the log file in " + directory.string());
-  }
-
+// The stored accounts, as the game boots.
+int ReportAccounts(const std::filesystem::path& directory) {
   int cash = 0;
   int gold = 0;
   {
@@ -58,6 +83,100 @@ int main(int argc, char** argv) {
     gold = session->UpdateGoldAccount();
   }
   std::printf("Cash: %d\nGold: %d\n", cash, gold);
-  platform::log::RemoveAllSinks();
   return 0;
+}
+
+bool WriteSummary(const std::string& file, const autoplay::AutoplayResult& result) {
+  std::ofstream out(file, std::ios::trunc);
+  out << autoplay::SummaryJson(result).dump(2) << "\n";
+  out.close();
+  if (out) return true;
+  platform::log::Error("Cannot write the summary file " + file);
+  return false;
+}
+
+int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
+  autoplay::AutoplayOptions options;
+  options.mode = *autoplay::ParsePlayMode(args.play);
+  if (args.hasLevel) options.level = args.level;
+  if (args.hasVehicle) options.vehicle = args.vehicle;
+  if (args.hasMaxSeconds) options.maxSeconds = args.maxSeconds;
+  // Without a seed a run is new each time; the seed printed replays it.
+  options.seed = args.hasSeed ? args.seed : std::random_device{}();
+  options.dataDirectory = directory;
+
+  const autoplay::PlayableContent content = autoplay::ReadPlayableContent();
+  const std::string problem = autoplay::CheckOptions(options, content);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return kBadArguments;
+  }
+  if (!args.summary.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(args.summary).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+      std::fprintf(stderr, "--summary: there is no directory %s\n", folder.c_str());
+      return kBadArguments;
+    }
+  }
+  if (!args.headless) platform::log::Info("There is no game window yet: playing headless");
+
+  std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
+  const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
+  std::fputs(autoplay::ReportText(result).c_str(), stdout);
+  bool written = true;
+  if (!args.summary.empty()) written = WriteSummary(args.summary, result);
+  return result.success && written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Throttle City"};
+  Arguments args;
+  app.add_option("--data-dir", args.dataDir, "Directory of the save file and the log");
+  app.add_flag("--headless", args.headless, "No window: play as fast as the machine allows");
+  CLI::Option* play = app.add_option("--play", args.play, "Let the autopilot play")
+                          ->check(CLI::IsMember(autoplay::PlayModeNames()));
+  CLI::Option* level =
+      app.add_option("--level", args.level, "Mission id (default: the first of its kind)")
+          ->needs(play);
+  CLI::Option* vehicle =
+      app.add_option("--vehicle", args.vehicle, "Player vehicle id (default: the saved choice)")
+          ->needs(play);
+  CLI::Option* seed =
+      app.add_option("--seed", args.seed, "Random seed; the same seed replays the run")
+          ->check(kWholeNumber)
+          ->needs(play);
+  CLI::Option* maxSeconds =
+      app.add_option("--max-seconds", args.maxSeconds,
+                     "Game seconds to play at most (free driving: how long; default 120, "
+                     "missions 600)")
+          ->needs(play);
+  app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
+      ->needs(play);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int printed = app.exit(e);
+    return printed == 0 ? 0 : kBadArguments;  // --help is not an error
+  }
+  args.hasLevel = level->count() > 0;
+  args.hasVehicle = vehicle->count() > 0;
+  args.hasSeed = seed->count() > 0;
+  args.hasMaxSeconds = maxSeconds->count() > 0;
+
+  platform::log::AddSink(std::make_shared<platform::StderrSink>());
+  std::optional<std::filesystem::path> override;
+  if (!args.dataDir.empty()) override = args.dataDir;
+  const std::filesystem::path directory = platform::ResolveDataDirectory(override);
+  auto fileSink = std::make_shared<platform::FileSink>(directory / platform::kLogFileName);
+  if (fileSink->IsOpen()) {
+    platform::log::AddSink(fileSink);
+  } else {
+    platform::log::Error("Cannot write the log file in " + directory.string());
+  }
+
+  const int status = play->count() > 0 ? Autoplay(args, directory) : ReportAccounts(directory);
+  platform::log::RemoveAllSinks();
+  return status;
 }

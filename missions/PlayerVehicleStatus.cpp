@@ -85,7 +85,8 @@ void PlayerVehicleStatus::OnUseNos() {
   if (!carController) return;
   const platform::VehicleController& car = *carController;
   const float speed = car.speed();
-  const float boost = car.boostInput;
+  // A car that takes no input (held by the start countdown) ignores a held boost button.
+  const float boost = car.acceptsInput ? car.boostInput : 0.0f;
   if (speed > kNosEffectsSpeed && boost > kBoostPressed) {
     Shake(kFastShake);
     ApplyFilterOnNos();

@@ -1,5 +1,7 @@
 #include "world/MapScript.h"
 
+#include <vector>
+
 #include "core/GameManager.h"
 #include "platform/render/Camera.h"
 
@@ -64,14 +66,22 @@ void MapScript::StartNavigationOnMap() {
   mapNavigation = agent;
   agent->speed = 0.0f;
   if (!target || !agent->isActiveAndEnabled()) return;
-  agent->SetDestination(target->transform().position());
+  const platform::Vec3 to = target->transform().position();
+  if (plannedBy_.get() != agent || !agent->hasPath() ||
+      platform::Distance(to, plannedTo_) > kReplanDistance) {
+    agent->SetDestination(to);
+    plannedTo_ = to;
+    plannedBy_ = agent;
+  }
   assignPath = true;
 }
 
 void MapScript::DrawPath() {
   if (!lr) return;
   if (mapNavigation) {
-    lr->SetPositions(mapNavigation->path().corners);
+    std::vector<platform::Vec3> corners = mapNavigation->path().corners;
+    if (!corners.empty() && target) corners.back() = target->transform().position();
+    lr->SetPositions(corners);
   } else {
     lr->SetPositionCount(0);  // the destination went, and its route with it
   }
@@ -85,6 +95,7 @@ void MapScript::StartNavigation(platform::GameObject& destination) {
 void MapScript::StopNavigation() {
   assignPath = false;
   isFollowingMap = false;
+  plannedBy_.reset();
   if (lr) lr->SetPositionCount(0);
 }
 

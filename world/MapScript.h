@@ -49,6 +49,11 @@ class MapScript : public platform::Component {
   void OnDestroyed() override;
 
  private:
+  // The route is planned again once the player has moved this far from where it was last
+  // planned; in between its last corner follows the player, so the line still ends there.
+  static constexpr float kReplanDistance = 2.0f;
+  platform::Vec3 plannedTo_{0.0f};
+  platform::Ref<platform::NavMeshAgent> plannedBy_;
   void FollowTarget();
   void StartNavigationOnMap();
 

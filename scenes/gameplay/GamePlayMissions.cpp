@@ -78,6 +78,8 @@ struct Chase {
   Spot player;
   std::vector<Spot> police;  // 80 to 125 m from the player
   int32_t playerSpeed;
+  // Well below the player's: the police match it through the corners, so
+  // only the long straights open the 300 m an escape needs.
   int32_t aiSpeed;
 };
 
@@ -87,7 +89,7 @@ const Chase kChases[] = {
      {{2, 1}, {2, 2}, 37.0f},
      {{{2, 0}, {2, 1}, 20.0f}, {{4, 1}, {3, 1}, 37.0f}},
      140,
-     120},
+     85},
     {31,
      "HighwayEscape",
      {{1, 2}, {2, 2}, 37.0f},
@@ -96,7 +98,7 @@ const Chase kChases[] = {
       {{2, 0}, {2, 1}, 37.0f},
       {{1, 4}, {1, 3}, 37.0f}},
      150,
-     135},
+     95},
 };
 
 // A checkpoint `along` metres into leg `leg` of the course; mid-block (37 m

@@ -193,6 +193,23 @@ TEST_F(Car, BoostFromLowSpeedShakesAndPushesOnlyInTheLowestGears) {
   }
 }
 
+// The start countdown holds the car: a boost button held through it pushes nothing.
+TEST_F(Car, ACarHeldByTheCountdownIgnoresAHeldBoost) {
+  Drive(0.0f, 0.0f);
+  controller->acceptsInput = false;
+  controller->currentGear = 1;
+  shake->shakingMagnitude = 0.0f;
+  for (float kmh : {0.5f, 100.0f, 140.0f}) {
+    Drive(kmh, 1.0f);
+    EXPECT_NEAR(0.0f, Coast(), 1e-5f) << kmh << " km/h";
+    EXPECT_FALSE(flames->activeSelf());
+  }
+  EXPECT_EQ(0.0f, shake->shakingMagnitude);
+  controller->acceptsInput = true;
+  Drive(140.0f, 1.0f);
+  EXPECT_TRUE(flames->activeSelf()) << "released, the boost works again";
+}
+
 TEST_F(Car, TheFlamesGoOutOnlyOnceTheBoostIsLetGo) {
   Drive(0.0f, 0.0f);
   Drive(140.0f, 1.0f);

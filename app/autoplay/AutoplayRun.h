@@ -1,0 +1,88 @@
+#pragma once
+// One headless run of the game played by the autopilot: the real "GamePlay"
+// scene on the player's save file, the session set as the menu sets it, the
+// player's car driven through the player's controls. Frames follow one
+// another as fast as the machine allows, one fixed physics step each, so game
+// time runs exactly as on a device and the same seed plays the same run.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace game::autoplay {
+
+enum class PlayMode { Race, Chase, Checkpoint, Free };
+
+// "race", "chase", "checkpoint", "free", in that order.
+const std::vector<std::string>& PlayModeNames();
+std::string_view PlayModeName(PlayMode mode);
+std::optional<PlayMode> ParsePlayMode(std::string_view name);
+
+// What can be played: the missions of the gameplay scene and the player
+// vehicles of the catalogue, in their scene and catalogue order.
+struct PlayableContent {
+  struct Mission {
+    int32_t id = 0;
+    std::string name;
+    PlayMode mode = PlayMode::Race;
+  };
+  struct Vehicle {
+    int32_t id = 0;
+    std::string name;
+  };
+  std::vector<Mission> missions;
+  std::vector<Vehicle> vehicles;
+
+  const Mission* FindMission(int32_t id) const;
+  const Vehicle* FindVehicle(int32_t id) const;
+  const Mission* FirstMission(PlayMode mode) const;
+};
+
+// Read from the scene's own data and the catalogue, in a runtime of their
+// own with an in-memory store, so nothing of the player's is touched.
+PlayableContent ReadPlayableContent();
+
+struct AutoplayOptions {
+  PlayMode mode = PlayMode::Race;
+  std::optional<int32_t> level;    // default: the first mission of the mode
+  std::optional<int32_t> vehicle;  // default: the saved choice when it exists, else the first
+  uint64_t seed = 1;
+  std::filesystem::path dataDirectory;  // save.db and analytics.jsonl
+  std::optional<float> maxSeconds;      // game time; default kFreeDrivingSeconds / kMissionSeconds
+};
+
+inline constexpr float kFreeDrivingSeconds = 120.0f;
+inline constexpr float kMissionSeconds = 600.0f;
+
+// Empty when the options can be played; otherwise what is wrong, with the
+// valid values.
+std::string CheckOptions(const AutoplayOptions& options, const PlayableContent& content);
+
+struct AutoplayResult {
+  PlayMode mode = PlayMode::Race;
+  std::optional<int32_t> level;  // none in free driving
+  bool success = false;
+  std::optional<int32_t> rank;  // the player's place at the finish, races only
+  double seconds = 0.0;         // game time
+  int32_t cashBefore = 0;
+  int32_t cashAfter = 0;
+  int64_t frames = 0;
+  std::vector<std::string> analyticsLines;  // "Analytics event: ..." as logged
+  int errorLines = 0;
+};
+
+// Plays the run the options describe (checked with CheckOptions first).
+AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent& content);
+
+// mode, level, outcome ("success" / "failure"), rank, seconds, cash_before,
+// cash_after, frames; level and rank null where they do not apply.
+nlohmann::json SummaryJson(const AutoplayResult& result);
+// The analytics lines, then the outcome, rank, game time, frames and cash.
+std::string ReportText(const AutoplayResult& result);
+
+}  // namespace game::autoplay

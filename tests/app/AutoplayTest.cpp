@@ -1,0 +1,200 @@
+// drive --play end to end: the autopilot plays each mission of the gameplay
+// scene headless on the real save file and wins it, the reward reaches the
+// save file and the next run reads it back; bad arguments are refused with
+// the valid values; free driving runs its time; a seed replays its run.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/save/SqliteSaveStore.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+constexpr int kStartingCash = 500;  // a fresh install's
+constexpr int kStartingGold = 5;
+
+struct DriveRun {
+  int status = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+DriveRun Drive(const TempDir& dir, const std::string& arguments) {
+  DriveRun run;
+  const std::filesystem::path errors = dir / "stderr.txt";
+  const std::string command = std::string(TC_DRIVE_PATH) + " --data-dir " + dir.path().string() +
+                              " " + arguments + " 2>" + errors.string();
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = ReadFile(errors);
+  return run;
+}
+
+json Summary(const TempDir& dir) {
+  return json::parse(ReadFile(dir / "summary.json"), nullptr, false);
+}
+
+struct Mission {
+  const char* kind;
+  int id;
+  const char* name;
+  int racers;  // opponents a race ranks the player among
+};
+
+std::string PrintTo(const Mission& m) {
+  return std::to_string(m.id) + "_" + m.name;
+}
+
+class MissionAutoplay : public ::testing::TestWithParam<Mission> {};
+
+TEST_P(MissionAutoplay, WinsCreditsTheRewardToTheSaveFileAndTheNextRunReadsItBack) {
+  const Mission& m = GetParam();
+  TempDir dir;
+  const DriveRun run =
+      Drive(dir, std::string("--headless --play ") + m.kind + " --level " + std::to_string(m.id) +
+                     " --seed 1 --summary " + (dir / "summary.json").string());
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+
+  const json summary = Summary(dir);
+  ASSERT_TRUE(summary.is_object()) << ReadFile(dir / "summary.json");
+  EXPECT_EQ(summary["mode"], m.kind);
+  EXPECT_EQ(summary["level"], m.id);
+  EXPECT_EQ(summary["outcome"], "success");
+  if (m.racers > 0) {
+    ASSERT_TRUE(summary["rank"].is_number_integer()) << summary.dump();
+    EXPECT_GE(summary["rank"].get<int>(), 1);
+    EXPECT_LE(summary["rank"].get<int>(), m.racers + 1);
+  } else {
+    EXPECT_TRUE(summary["rank"].is_null());
+  }
+  const double seconds = summary["seconds"].get<double>();
+  const int64_t frames = summary["frames"].get<int64_t>();
+  EXPECT_GT(seconds, 3.0) << "the start countdown alone takes 3 s";
+  EXPECT_LT(seconds, 300.0);
+  // One frame is at most one 0.02 s step of game time (less in slow motion).
+  EXPECT_GE(static_cast<double>(frames) * 0.02 + 1e-6, seconds);
+
+  const int before = summary["cash_before"].get<int>();
+  const int after = summary["cash_after"].get<int>();
+  EXPECT_EQ(before, kStartingCash);
+  EXPECT_GE(after - before, 200);
+  EXPECT_LE(after - before, 299);
+
+  // The run's analytics, in order, then the report.
+  const std::string prefix = "Analytics event: ";
+  const std::string level = std::string(m.name) + "_Level_" + std::to_string(m.id);
+  const size_t start = run.output.find(prefix + "LevelStart_Mode_" + level + "\n");
+  const size_t success = run.output.find(prefix + "GameSuccess_Mode_" + level + "\n");
+  ASSERT_NE(start, std::string::npos) << run.output;
+  ASSERT_NE(success, std::string::npos) << run.output;
+  EXPECT_LT(start, success);
+  EXPECT_EQ(run.output.find("Gamefail_Mode_"), std::string::npos);
+  EXPECT_NE(run.output.find("Cash after: " + std::to_string(after) + "\n"), std::string::npos);
+
+  {
+    auto store = platform::SqliteSaveStore::Open(dir / "save.db");
+    EXPECT_EQ(store->GetInt("Cash"), after) << "the reward is in the real save file";
+    EXPECT_EQ(store->GetInt("CurrentMissionID"), m.id) << "stored as the menu stores it";
+  }
+  const DriveRun next = Drive(dir, "");
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.output,
+            "Cash: " + std::to_string(after) + "\nGold: " + std::to_string(kStartingGold) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMission, MissionAutoplay,
+                         ::testing::Values(Mission{"race", 20, "DowntownSprint", 3},
+                                           Mission{"race", 21, "RiversideSprint", 4},
+                                           Mission{"race", 22, "MidnightSprint", 3},
+                                           Mission{"race", 23, "GrandLoopSprint", 5},
+                                           Mission{"chase", 30, "HotPursuit", 0},
+                                           Mission{"chase", 31, "HighwayEscape", 0},
+                                           Mission{"checkpoint", 40, "CheckpointDash", 0},
+                                           Mission{"checkpoint", 41, "CityTour", 0}),
+                         [](const auto& test) { return PrintTo(test.param); });
+
+struct BadArguments {
+  const char* arguments;
+  std::vector<const char*> named;  // valid values the message lists
+};
+
+TEST(DriveAutoplay, RefusesBadArgumentsWithTwoListingTheValidValuesAndTouchesNoSave) {
+  const BadArguments cases[] = {
+      {"--headless --play fly", {"race", "chase", "checkpoint", "free"}},
+      {"--headless --play race --level 30", {"20", "21", "22", "23"}},
+      {"--headless --play chase --level 99", {"30 (HotPursuit)", "31 (HighwayEscape)"}},
+      {"--headless --play checkpoint --level 20", {"40 (CheckpointDash)", "41 (CityTour)"}},
+      {"--headless --play free --level 20", {"race", "chase", "checkpoint"}},
+      {"--headless --play race --vehicle 9",
+       {"0 (Hatchback)", "1 (Sports Coupe)", "2 (Muscle Car)", "3 (Pickup)"}},
+      {"--headless --play race --max-seconds 0", {}},
+      {"--headless --level 20", {"--play"}},
+      {"--headless --play race --seed -1", {}},
+  };
+  for (const BadArguments& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TempDir dir;
+    const DriveRun run = Drive(dir, c.arguments);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_FALSE(run.errors.empty());
+    for (const char* value : c.named)
+      EXPECT_NE(run.errors.find(value), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "save.db"));
+  }
+}
+
+TEST(DriveAutoplay, FreeDrivingRunsItsGameTimeWithoutErrorsAndPaysNothing) {
+  TempDir dir;
+  const DriveRun run = Drive(dir, "--headless --play free --seed 3 --max-seconds 20 --summary " +
+                                      (dir / "summary.json").string());
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
+  const json summary = Summary(dir);
+  EXPECT_EQ(summary["mode"], "free");
+  EXPECT_TRUE(summary["level"].is_null());
+  EXPECT_TRUE(summary["rank"].is_null());
+  EXPECT_EQ(summary["outcome"], "success");
+  EXPECT_GE(summary["seconds"].get<double>(), 20.0);
+  EXPECT_LT(summary["seconds"].get<double>(), 20.1);
+  EXPECT_EQ(summary["cash_before"], kStartingCash);
+  EXPECT_EQ(summary["cash_after"], kStartingCash);
+  EXPECT_NE(run.output.find("Analytics event: LevelStart_On OpenWorld\n"), std::string::npos)
+      << run.output;
+}
+
+TEST(DriveAutoplay, TheSameSeedPlaysTheSameRun) {
+  TempDir first;
+  TempDir second;
+  const std::string arguments = "--headless --play race --level 20 --seed 7 --summary ";
+  const DriveRun a = Drive(first, arguments + (first / "summary.json").string());
+  const DriveRun b = Drive(second, arguments + (second / "summary.json").string());
+  EXPECT_EQ(a.status, b.status);
+  EXPECT_EQ(a.output, b.output);
+  EXPECT_EQ(Summary(first), Summary(second));
+  EXPECT_TRUE(Summary(first).is_object());
+}
+
+}  // namespace
