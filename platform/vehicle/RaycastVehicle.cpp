@@ -25,8 +25,19 @@ RaycastVehicle::RaycastVehicle(const PhysicsWorld& world, Rigidbody& chassis, in
   const btRaycastVehicle::btVehicleTuning tuning;
   for (int i = 0; i < wheelCount; ++i) {
     // Real mounts and sizes arrive with the first step.
-    vehicle_.addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.1f, 0.3f,
-                      tuning, false);
+    btWheelInfo& wheel = vehicle_.addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0),
+                                           btVector3(-1, 0, 0), 0.1f, 0.3f, tuning, false);
+    // Bullet fills the ray's results only when the wheel is first cast; until then they
+    // would be whatever the stack held, and a new car's first step would differ run to run.
+    btWheelInfo::RaycastInfo& ray = wheel.m_raycastInfo;
+    ray.m_contactNormalWS = btVector3(0, 1, 0);
+    ray.m_contactPointWS = btVector3(0, 0, 0);
+    ray.m_suspensionLength = wheel.getSuspensionRestLength();
+    ray.m_hardPointWS = btVector3(0, 0, 0);
+    ray.m_wheelDirectionWS = btVector3(0, -1, 0);
+    ray.m_wheelAxleWS = btVector3(-1, 0, 0);
+    ray.m_isInContact = false;
+    ray.m_groundObject = nullptr;
   }
   vehicle_.setCoordinateSystem(0, 1, 2);
   // A car parked for two seconds must still answer its throttle.

@@ -188,7 +188,8 @@ TEST(DriveAutoplay, FreeDrivingRunsItsGameTimeWithoutErrorsAndPaysNothing) {
 TEST(DriveAutoplay, TheSameSeedPlaysTheSameRun) {
   TempDir first;
   TempDir second;
-  const std::string arguments = "--headless --play race --level 20 --seed 7 --summary ";
+  // The largest field: every car's first step must not depend on what memory held.
+  const std::string arguments = "--headless --play race --level 23 --seed 7 --summary ";
   const DriveRun a = Drive(first, arguments + (first / "summary.json").string());
   const DriveRun b = Drive(second, arguments + (second / "summary.json").string());
   EXPECT_EQ(a.status, b.status);
