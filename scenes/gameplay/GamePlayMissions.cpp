@@ -152,9 +152,14 @@ GameObject& AddWaypoints(Runtime& runtime, Transform& mission, const LaneCourse&
   Transform& route = container.transform();
   const LanePoint start = course.Start();
   AddPoint(runtime, route, "Waypoint 1", Offset(start, 0.0f, -kLeadIn));
-  int number = 2;
-  for (const Vec3& corner : course.Corners()) {
-    AddPoint(runtime, route, "Waypoint " + std::to_string(number++), corner, 0.0f);
+  // Each corner faces the way on from it, so a racer put back on it drives on.
+  const std::vector<Vec3> corners = course.Corners();
+  for (size_t k = 0; k < corners.size(); ++k) {
+    const Vec3 next = k + 1 < corners.size() ? corners[k + 1] : course.End().position;
+    Vec3 onward = next - corners[k];
+    onward.y = 0.0f;
+    const LanePoint corner{corners[k], platform::Normalized(onward)};
+    AddPoint(runtime, route, "Waypoint " + std::to_string(k + 2), corner);
   }
   AddVolumeAcrossRoad(runtime, route, kFinishLine, course.End(), tags::kFinish);
   return container;

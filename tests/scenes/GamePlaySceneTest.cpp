@@ -304,6 +304,14 @@ TEST_F(GamePlayScene, RaceRoutesRunOnTheRoadsToAFinishLineAcrossTheRoad) {
           << point->name() << " leg leaves the road at " << Where(off);
       from = to;
     }
+    // A racer put back on a waypoint takes its rotation: each faces the next one.
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+      Vec3 onward = points[k + 1]->transform().position() - points[k]->transform().position();
+      onward.y = 0.0f;
+      EXPECT_GT(platform::Dot(points[k]->transform().forward(), platform::Normalized(onward)),
+                0.99f)
+          << points[k]->name() << " does not face " << points[k + 1]->name();
+    }
     const GameObject& finish = *points.back();
     ExpectVolumeAcrossRoad(finish, game::tags::kFinish);
     for (size_t k = 0; k + 1 < points.size(); ++k) {
