@@ -6,7 +6,6 @@
 #include "missions/MissionsManager.h"
 #include "missions/MissionsManagerAssistant.h"
 #include "missions/MissionsRuntime.h"
-#include "missions/PlayerVehicleStatus.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Waits.h"
@@ -138,14 +137,12 @@ platform::ResumableTask<> DataSpawner::AfterPlayerVehicle() {
   co_await platform::WaitRealSeconds(kPlayerSpecsDelay);
   session = GameManager::instance();
   if (session == nullptr) co_return;
-  platform::GameObject* player = session->selectedPlayerVehicle->playerVehicle_.get();
+  platform::GameObject* player = PlayerVehicleObject();
   // A mission run without its mission (none matched, or it is gone) drives freely.
   if (player != nullptr && session->levelIsLoaded && session->selectedMission_) {
     session->selectedMission_->SetPlayerVehicleSpecs();
-  } else if (player != nullptr) {
-    if (auto* status = player->GetComponent<PlayerVehicleStatus>()) {
-      status->SetPlayerVehicleSpecsInOpenWorld();
-    }
+  } else {
+    SetOpenWorldSpecs(player);
   }
 }
 

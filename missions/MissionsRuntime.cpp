@@ -1,6 +1,7 @@
 #include "missions/MissionsRuntime.h"
 
 #include "core/GameManager.h"
+#include "missions/PlayerVehicleStatus.h"
 
 namespace game {
 
@@ -13,6 +14,13 @@ platform::GameObject* PlayerVehicleObject() {
 platform::VehicleController* ControllerOf(platform::GameObject* vehicle) {
   if (vehicle == nullptr) return nullptr;
   return vehicle->GetComponentInChildren<platform::VehicleController>(true);
+}
+
+void SetOpenWorldSpecs(platform::GameObject* vehicle) {
+  if (vehicle == nullptr) return;
+  if (auto* status = vehicle->GetComponent<PlayerVehicleStatus>()) {
+    status->SetPlayerVehicleSpecsInOpenWorld();
+  }
 }
 
 }  // namespace game

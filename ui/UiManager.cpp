@@ -12,7 +12,7 @@
 #include "core/GameManager.h"
 #include "core/SaturatingMath.h"
 #include "missions/MissionsManager.h"
-#include "missions/PlayerVehicleStatus.h"
+#include "missions/MissionsRuntime.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -209,14 +209,7 @@ void UiManager::ResetToZeroCopEvade() {
 // --- success and failure -------------------------------------------------------
 
 void UiManager::ActiveSuccesPanel(float delay) {
-  GameManager* session = GameManager::instance();
-  if (session != nullptr && session->selectedPlayerVehicle) {
-    if (platform::GameObject* vehicle = session->selectedPlayerVehicle->playerVehicle_.get()) {
-      if (auto* status = vehicle->GetComponent<PlayerVehicleStatus>()) {
-        status->SetPlayerVehicleSpecsInOpenWorld();
-      }
-    }
-  }
+  SetOpenWorldSpecs(PlayerVehicleObject());
   StartTask(SuccessSequence(delay));
 }
 

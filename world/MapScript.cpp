@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GameManager.h"
+#include "missions/MissionsRuntime.h"
 #include "platform/render/Camera.h"
 
 namespace game {
@@ -29,18 +29,14 @@ void MapScript::ResetMapTarget() {
   if (auto* camera = mapCamera->GetComponent<platform::Camera>()) {
     camera->farClipPlane = kMapFarClipPlane;
   }
-  GameManager* session = GameManager::instance();
-  const platform::GameObject* player =
-      session != nullptr ? session->selectedPlayerVehicle->playerVehicle_.get() : nullptr;
+  const platform::GameObject* player = PlayerVehicleObject();
   if (player == nullptr) return;
   const platform::Vec3 below = player->transform().position();
   placement.SetPosition(platform::Vec3(below.x, kMapHeight, below.z));
 }
 
 void MapScript::AssignTarget() {
-  GameManager* session = GameManager::instance();
-  if (session == nullptr || !session->selectedPlayerVehicle->playerVehicle_) return;
-  target = session->selectedPlayerVehicle->playerVehicle_;
+  if (platform::GameObject* player = PlayerVehicleObject()) target = player;
 }
 
 void MapScript::OnLateTick() {

@@ -38,7 +38,7 @@ class VehicleAIController : public Component {
   Mode mode = Mode::FollowWaypoints;
   Ref<GameObject> waypointContainer;  // its children, in order, are the route
   int currentWaypoint = 0;            // the waypoint being driven to
-  Ref<GameObject> chaseTarget;  // unset: the scene's active player vehicle
+  Ref<GameObject> chaseTarget;        // unset: the scene's active player vehicle
   // Created on this object (updatePosition off) when unset at start.
   Ref<NavMeshAgent> navigationAgent;
 
