@@ -27,7 +27,7 @@ constexpr float kVisionNear = 10.0f;        // metres: closer, the police see th
 constexpr float kVisionFar = 15.0f;         // metres: farther, they lose sight
 constexpr float kVisionRise = 3.0f;         // × the frame time
 constexpr float kEvadeDistance = 300.0f;    // metres
-constexpr float kEvadeRise = 2.0f;          // × the fixed step
+constexpr float kEvadeRise = 2.0f;          // × the fixed step in game time
 constexpr float kFailDelay = 2.5f;          // seconds of game time
 constexpr int32_t kMinReward = 200;
 constexpr int32_t kMaxReward = 299;
@@ -197,7 +197,7 @@ bool UiManager::UpdateCopEvade(float distance_) {
   if (!evadeBar) return false;
   platform::Slider& bar = *evadeBar;
   if (distance_ >= kEvadeDistance) {
-    bar.SetValue(bar.value() + kEvadeRise * runtime().clock().fixedDeltaTime);
+    bar.SetValue(bar.value() + kEvadeRise * runtime().clock().scaledFixedDeltaTime());
   }
   return IsFull(bar);
 }

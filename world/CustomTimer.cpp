@@ -50,7 +50,7 @@ void CustomTimer::OnFirstTick() {
 }
 
 // Advances by the fixed step once per rendered frame, after showing the value the
-// frame began with.
+// frame began with. The step is game time, so a paused game keeps its time limit.
 void CustomTimer::OnTick() {
   if (!timerState) return;
   const int32_t whole = WholeSeconds(timeInSeconds);
@@ -58,7 +58,7 @@ void CustomTimer::OnTick() {
   seconds = std::to_string(whole % 60);
   if (timerText) timerText->text = minutes + " : " + seconds;
 
-  const float step = runtime().clock().fixedDeltaTime;
+  const float step = runtime().clock().scaledFixedDeltaTime();
   if (timerType == TimerType::simpleTimer) {
     timeInSeconds += step;
   } else if (timerType == TimerType::countDown) {

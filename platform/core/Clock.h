@@ -2,6 +2,7 @@
 // Frame and game time. Δt values are 32-bit floats as game rules expect;
 // accumulated times are doubles so long sessions do not lose steps.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -17,6 +18,10 @@ struct Clock {
   double realtimeSinceStartup = 0.0;
   int64_t frameCount = 0;
   bool inFixedStep = false;
+
+  // The fixed step in game time, for counters that advance one fixed step a
+  // rendered frame yet must crawl while the game is paused.
+  float scaledFixedDeltaTime() const { return fixedDeltaTime * std::max(0.0f, timeScale); }
 };
 
 }  // namespace platform

@@ -153,6 +153,25 @@ TEST(PoliceChase, AnyPoliceVehicleNearerThan100MetresResetsTheEscapeWhichCountsF
   }
 }
 
+// Escape counts game time: the pause screen is no way to shake off the police.
+TEST(PoliceChase, ThePauseScreenHoldsTheEscapeBar) {
+  ChaseScene c({400, 500});
+  c.s.ui->evadeBar->SetValue(5.0f);
+  c.Start();
+  c.RunPasses(2);
+  const float before = c.Escape();
+  ASSERT_NEAR(5.0f + 2 * 2 * 0.02f, before, 1e-4f) << "the escape is under way";
+
+  c.s.ui->ActivePausePanel();
+  c.RunPasses(102);  // 100 passes: 400 frames, 200 feeds of the bar
+  EXPECT_NEAR(before, c.Escape(), 200 * 2 * 0.02f * 0.001f + 1e-4f);
+  EXPECT_FALSE(c.s.mission->isEvaded());
+
+  c.s.ui->OnResumeButton();
+  c.RunPasses(103);
+  EXPECT_NEAR(before + 2 * 2 * 0.02f, c.Escape(), 0.01f) << "it goes on after the pause";
+}
+
 TEST(PoliceChase, EscapeHappensOnceReleasesThePoliceAndAsksForTheSuccessPanel) {
   ChaseScene c({400});
   c.s.ui->evadeBar->SetValue(9.6f);  // three feeds from full

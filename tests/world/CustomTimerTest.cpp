@@ -64,6 +64,41 @@ TEST_F(TimerFixture, ACountDownOfTenSecondsEndsOnThe455thFrameAndFiresOnce) {
   EXPECT_EQ(stoppedAt, timer.timeInSeconds);
 }
 
+// The pause screen slows the game to a crawl; the clock counts game time.
+TEST_F(TimerFixture, A100FramePauseCostsTheClockNextToNothing) {
+  constexpr float kPaused = 0.001f;
+  for (TimerType type : {TimerType::countDown, TimerType::simpleTimer}) {
+    SCOPED_TRACE(type == TimerType::countDown ? "count-down" : "counting up");
+    CustomTimer& timer = Build(type);
+    timer.ActiveTimer(50.0f);
+    h.RunFrames(10);
+    const float before = timer.timeInSeconds;
+    h.runtime.clock().timeScale = kPaused;
+    h.RunFrames(100);
+    EXPECT_NEAR(before, timer.timeInSeconds, 100 * 0.02f * kPaused + 1e-5f);
+    h.runtime.clock().timeScale = 1.0f;
+    h.RunFrames(10);
+    EXPECT_NEAR(0.2f, std::fabs(timer.timeInSeconds - before), 0.003f) << "and runs on after it";
+    h.runtime.Destroy(&timer.gameObject());
+  }
+}
+
+TEST_F(TimerFixture, APausedCountDownStillEndsOnItsOwn455thRunningFrame) {
+  CustomTimer& timer = Build(TimerType::countDown);
+  CountFinishes(timer);
+  timer.ActiveTimer(10.0f);
+  h.RunFrames(200);
+  h.runtime.clock().timeScale = 0.001f;
+  h.RunFrames(100);
+  h.runtime.clock().timeScale = 1.0f;
+  h.RunFrames(254);
+  EXPECT_TRUE(timer.timerState);
+  EXPECT_EQ(0, finished);
+  h.RunFrames(1);
+  EXPECT_FALSE(timer.timerState);
+  EXPECT_EQ(1, finished);
+}
+
 TEST_F(TimerFixture, TheTextShowsWholeMinutesAndSecondsFromBeforeTheFramesStep) {
   struct Case {
     float value;
