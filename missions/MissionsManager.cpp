@@ -19,7 +19,7 @@ namespace game {
 namespace {
 
 constexpr float kCopNearDistance = 100.0f;  // a police vehicle this near stops the escape
-constexpr float kMoodFaceSeconds = 5.0f;    // a racer's face holds at least this long
+constexpr float kMoodFaceSeconds = 5.0f;    // the racers' faces hold this long
 constexpr float kStartCountdownImageSeconds = 1.0f;
 constexpr float kAskForSuccessDelay = 2.0f;
 
@@ -182,30 +182,32 @@ void MissionsManager::RankRace() {
       onRaceVehicles.begin(), onRaceVehicles.end(),
       [](const OnRaceVehicles& a, const OnRaceVehicles& b) { return a.distance < b.distance; });
 
-  UiManager* ui = UiManager::instance();
-  if (player != nullptr) {
-    const float frameTime = runtime().clock().deltaTime;
-    const int32_t entries = static_cast<int32_t>(onRaceVehicles.size());
-    for (int32_t i = 0; i < entries; ++i) {
-      OnRaceVehicles& entry = onRaceVehicles[i];
-      const int32_t rank = i + 1;
-      entry.vehicleID = rank;
-      if (ui != nullptr) ui->UpdateRaceStatus(onRaceVehicles);
-      if (entry.vehicle == player) {
-        if (ui != nullptr) ui->UpDatePlayerPositionInRace(rank);
-        continue;
-      }
-      NPC_Status* status = entry.vehicle ? entry.vehicle->GetComponent<NPC_Status>() : nullptr;
-      if (status == nullptr) continue;
-      status->npcRaceData.UpdateNpcStatus(entry.vehicleName, rank);
-      if (changeBehaveDelay <= 0.0f) {
-        changeBehaveDelay = kMoodFaceSeconds;
-        if (ui != nullptr) ShowMoodFace(*ui, *status, rank, entries);
-      }
-      changeBehaveDelay -= frameTime;
-    }
-  }
+  if (player != nullptr) ShowRanking(*player);
   onRaceVehicles.clear();
+}
+
+// The table is rebuilt once with every rank in place, then each vehicle shows
+// its own place. The faces change together and then hold kMoodFaceSeconds of
+// game time, however many racers there are.
+void MissionsManager::ShowRanking(const platform::GameObject& player) {
+  const int32_t entries = static_cast<int32_t>(onRaceVehicles.size());
+  for (int32_t i = 0; i < entries; ++i) onRaceVehicles[i].vehicleID = i + 1;
+  UiManager* ui = UiManager::instance();
+  if (ui != nullptr) ui->UpdateRaceStatus(onRaceVehicles);
+
+  const bool newFaces = changeBehaveDelay <= 0.0f;
+  if (newFaces) changeBehaveDelay = kMoodFaceSeconds;
+  for (const OnRaceVehicles& entry : onRaceVehicles) {
+    if (entry.vehicle.get() == &player) {
+      if (ui != nullptr) ui->UpDatePlayerPositionInRace(entry.vehicleID);
+      continue;
+    }
+    NPC_Status* status = entry.vehicle ? entry.vehicle->GetComponent<NPC_Status>() : nullptr;
+    if (status == nullptr) continue;
+    status->npcRaceData.UpdateNpcStatus(entry.vehicleName, entry.vehicleID);
+    if (newFaces && ui != nullptr) ShowMoodFace(*ui, *status, entry.vehicleID, entries);
+  }
+  changeBehaveDelay -= runtime().clock().deltaTime;
 }
 
 void MissionsManager::ShowMoodFace(const UiManager& ui, NPC_Status& status, int32_t rank,

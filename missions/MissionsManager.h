@@ -66,6 +66,7 @@ class MissionsManager : public platform::Component {
   enum class Opponents { Racers, Police };
   platform::ResumableTask<> StartCounter(Opponents released);
   void RankRace();
+  void ShowRanking(const platform::GameObject& player);
   void ShowMoodFace(const UiManager& ui, NPC_Status& status, int32_t rank, int32_t entries);
   platform::ResumableTask<> ChasePass();
   void Evaded();
@@ -79,7 +80,7 @@ class MissionsManager : public platform::Component {
   bool evadeState = false;
   bool isBusted_ = false;
   bool isEvaded_ = false;
-  float changeBehaveDelay = 0.0f;  // seconds until a racer's mood face may change
+  float changeBehaveDelay = 0.0f;  // seconds until the racers' mood faces may change
 };
 
 // The named mission kinds of the scene: missions with nothing added.

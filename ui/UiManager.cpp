@@ -171,6 +171,7 @@ void UiManager::UpDatePlayerPositionInRace(int32_t number) {
 }
 
 void UiManager::UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles) {
+  ++raceStatusRebuilds_;
   const size_t rows = std::min(onRaceVehicles.size(), raceStatus.size());
   for (size_t i = 0; i < rows; ++i) {
     SetText(raceStatus[i].playerRankText, onRaceVehicles[i].vehicleID);

@@ -83,6 +83,9 @@ class UiManager : public platform::Component {
   void UpdateTotalPlayersInRace();
   void UpDatePlayerPositionInRace(int32_t number);
   void UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles);
+  // How often the race table has been rebuilt: once a ranked frame keeps a
+  // long field cheap.
+  int64_t raceStatusRebuilds() const { return raceStatusRebuilds_; }
 
   // Police bars: true when full.
   bool UpdateCopVision(float distance_);
@@ -137,6 +140,7 @@ class UiManager : public platform::Component {
   bool Online() const;
 
   int32_t earnedCash_ = 0;
+  int64_t raceStatusRebuilds_ = 0;
   platform::Ref<MediationHandler> mediation_;
   static platform::Ref<UiManager> instance_;
 };

@@ -213,7 +213,10 @@ TEST(RaceRankingFaces, EveryMoodFaceMatchesTheRacersRankInThatFrame) {
         EXPECT_EQ(expected, kind->second) << "frame " << frame << ", rank " << tag.NPC_rank;
         ++shown[kind->second];
       }
-      EXPECT_LE(changesThisFrame, 1) << "frame " << frame;
+      if (c.emptyList == kNone) {
+        EXPECT_TRUE(changesThisFrame == 0 || changesThisFrame == 3)
+            << "frame " << frame << ": the faces change together";
+      }
       changes += changesThisFrame;
     }
     for (Kind k : {kTease, kSad, kAggressive}) {
@@ -224,10 +227,56 @@ TEST(RaceRankingFaces, EveryMoodFaceMatchesTheRacersRankInThatFrame) {
       }
     }
     if (c.emptyList == kNone) {
-      // 5 s between faces, run down by 0.02 s for each of the three racers every frame:
-      // about one face every 84 frames.
-      EXPECT_GE(changes, 33);
-      EXPECT_LE(changes, 40);
+      // 60 s of race, new faces every 5 s for the three racers.
+      EXPECT_EQ(12 * 3, changes);
+    }
+  }
+}
+
+// Each racer's face holds 5 s of game time (250 frames of 0.02 s, give or take
+// the rounding of the count) while the places keep changing, and the race table
+// is written once a frame, for a field of any size.
+TEST(RaceRankingPace, FacesHoldFiveSecondsAndTheTableIsRebuiltOnceAFrame) {
+  const char* const names[] = {"Red", "Blue", "Green", "Gold", "Grey"};
+  for (size_t racers : {3u, 5u}) {
+    SCOPED_TRACE(std::to_string(racers) + " racers");
+    MissionScene scene;
+    scene.AddPlayer(Vec3(0, 0, 200));
+    std::vector<GameObject*> field;
+    for (size_t i = 0; i < racers; ++i) field.push_back(&scene.AddRacer(names[i], Vec3(0, 0, 300)));
+    scene.h.RunFrames(1);
+    scene.mission->StartRaceMission();
+    const auto marker = std::make_shared<platform::Texture>("marker", 8, 8);
+
+    std::vector<std::vector<int>> changedAt(racers);
+    std::mt19937 shuffle(11);
+    std::vector<float> distances;
+    for (size_t i = 0; i < racers; ++i) distances.push_back(100.0f + 20.0f * static_cast<float>(i));
+    const int64_t rebuildsBefore = scene.ui->raceStatusRebuilds();
+    constexpr int kFrames = 1500;  // 30 s
+    for (int frame = 0; frame < kFrames; ++frame) {
+      if (frame % 7 == 0) {
+        std::shuffle(distances.begin(), distances.end(), shuffle);
+        for (size_t i = 0; i < racers; ++i) {
+          field[i]->transform().SetPosition(Vec3(8.0f * static_cast<float>(i), 0, distances[i]));
+        }
+      }
+      for (GameObject* racer : field) scene.RaceTag(*racer).npcBehaviour->sprite = marker;
+      scene.h.RunFrames(1);
+      for (size_t i = 0; i < racers; ++i) {
+        if (scene.RaceTag(*field[i]).npcBehaviour->sprite != marker) changedAt[i].push_back(frame);
+      }
+    }
+    EXPECT_EQ(kFrames, scene.ui->raceStatusRebuilds() - rebuildsBefore);
+    for (size_t i = 0; i < racers; ++i) {
+      SCOPED_TRACE(names[i]);
+      ASSERT_GE(changedAt[i].size(), 5u);
+      EXPECT_EQ(0, changedAt[i][0]) << "a face from the first ranked frame";
+      for (size_t k = 1; k < changedAt[i].size(); ++k) {
+        const int held = changedAt[i][k] - changedAt[i][k - 1];
+        EXPECT_GE(held, 250) << "change " << k;
+        EXPECT_LE(held, 251) << "change " << k;
+      }
     }
   }
 }
