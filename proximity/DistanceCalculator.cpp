@@ -44,7 +44,7 @@ platform::ResumableTask<> DistanceCalculator::SplitHalfArayRightSearch() {
 platform::ResumableTask<> DistanceCalculator::SplitWalk(Split split, const char* endMessage) {
   const size_t leftHalfLimit = objects.size() / 2;
   for (size_t k = SplitStart(split); SplitGoesOn(split, k, leftHalfLimit); ++k) {
-    if (!Step(k)) co_return;  // a failed walker keeps its state set
+    Step(k);
     co_await platform::NextFrame();
   }
   SplitState(split) = false;

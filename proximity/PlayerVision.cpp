@@ -19,7 +19,7 @@ void PlayerVision::RunSplit(Split split) {
 void PlayerVision::SplitWalk(Split split) {
   const size_t leftHalfLimit = objects.size() / 2;
   size_t k = SplitStart(split);
-  while (SplitGoesOn(split, k, leftHalfLimit) && Step(k)) ++k;
+  for (; SplitGoesOn(split, k, leftHalfLimit); ++k) Step(k);
 }
 
 }  // namespace game

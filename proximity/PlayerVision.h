@@ -14,7 +14,6 @@ class PlayerVision : public ProximityActivation {
   void TakePlayer(const platform::Ref<platform::GameObject>& vehicle) override {
     if (vehicle) player = vehicle;
   }
-  bool WalkGoesOn() const override { return static_cast<bool>(player); }
   void RunSplit(Split split) override;
 
  private:

@@ -39,7 +39,10 @@ class ProximityActivation : public platform::Component {
   }
 
   void OnFirstTick() override { StartTask(StartRoutine()); }
+  // A released player car (a restart, a change of car) is normal play: the
+  // walks stop with it and go on with the car the session spawns next.
   void OnLateTick() override {
+    if (!player && lookedUp_) TakeSessionVehicle();
     if (player) StartVisionObjects();
   }
   // The walks end with the object; it walks afresh when it is back.
@@ -51,18 +54,12 @@ class ProximityActivation : public platform::Component {
  protected:
   enum class Split { LeftHalf, LeftQuarter2nd, RightHalf };
 
-  // Switches object k by its distance to the player. False, with an error
-  // line, when there is no player to measure from.
-  bool Step(size_t k) {
-    const platform::GameObject* from = player.get();
-    if (from == nullptr) {
-      platform::log::Error("\"" + name() + "\" lost the player vehicle; its walk stops");
-      return false;
-    }
+  // Switches object k by its distance to the player, who is there.
+  void Step(size_t k) {
     platform::GameObject& object = *objects[k];
-    const float d = platform::Distance(from->transform().position(), object.transform().position());
+    const float d =
+        platform::Distance(player->transform().position(), object.transform().position());
     object.SetActive(d < maxDistance);
-    return true;
   }
 
   // Object k is there to step on: in the list, set and not destroyed.
@@ -84,7 +81,7 @@ class ProximityActivation : public platform::Component {
     const size_t limit = split == Split::LeftHalf    ? leftHalfLimit
                          : split == Split::RightHalf ? n
                                                      : n / 2;
-    return k < limit && Exists(k);
+    return k < limit && Exists(k) && player;
   }
 
   bool& SplitState(Split split) {
@@ -93,10 +90,9 @@ class ProximityActivation : public platform::Component {
                                             : splitRightHalfState;
   }
 
-  // The player as the start routine found it (the vehicle may be missing).
+  // The session's player car, as the start routine found it or, once the walks
+  // have lost theirs, as it is now (the vehicle may be missing).
   virtual void TakePlayer(const platform::Ref<platform::GameObject>& vehicle) = 0;
-  // Besides the index limit and a missing object, what ends a main walk.
-  virtual bool WalkGoesOn() const { return true; }
   // Runs or starts one extra walker.
   virtual void RunSplit(Split split) = 0;
   virtual void Report(const char* /*line*/) {}
@@ -106,17 +102,23 @@ class ProximityActivation : public platform::Component {
  private:
   platform::ResumableTask<> StartRoutine() {
     co_await platform::WaitSeconds(kStartDelay);
+    TakeSessionVehicle();
+    lookedUp_ = true;
+  }
+
+  void TakeSessionVehicle() {
     const GameManager* session = GameManager::instance();
     if (session != nullptr && session->selectedPlayerVehicle) {
       TakePlayer(session->selectedPlayerVehicle->playerVehicle_);
     }
   }
 
+  // Ends at the index limit, at a missing object, or when the player's car is gone.
   platform::ResumableTask<> MainWalk() {
     const size_t totalObjects = objects.size();
     searchState = false;
-    for (size_t i = 0; i < totalObjects && Exists(i) && WalkGoesOn(); ++i) {
-      if (!Step(i)) co_return;  // a failed walk leaves searchState false
+    for (size_t i = 0; i < totalObjects && Exists(i) && player; ++i) {
+      Step(i);
       if (i != 0 && totalObjects >= kSplitFrom) StartSplits(objects.size() % i);
       co_await platform::NextFrame();
     }
@@ -145,6 +147,8 @@ class ProximityActivation : public platform::Component {
     RunSplit(split);
     return true;
   }
+
+  bool lookedUp_ = false;  // the start routine has looked for the player's car
 };
 
 }  // namespace game

@@ -183,6 +183,28 @@ TYPED_TEST(Proximity, WalksBeginAgainWhenTheirObjectComesBack) {
   EXPECT_EQ(w.NextFrameHandles(), std::set<size_t>{0});
 }
 
+// A restart or a change of car releases the player's car and spawns another.
+TYPED_TEST(Proximity, AReleasedPlayerCarStopsTheWalksQuietlyAndTheNextCarIsTakenUp) {
+  World<TypeParam> w;
+  w.AddObjects(120);
+  w.StartWalking();
+  w.h.RunFrames(5);  // the extra walkers are under way
+  w.h.runtime.Destroy(w.player);
+  for (auto& object : w.component->objects) object->SetActive(true);
+  w.h.RunFrames(30);
+  EXPECT_TRUE(w.Off().empty()) << "nothing to measure from";
+  EXPECT_TRUE(w.h.log->ErrorLines().empty());
+  EXPECT_TRUE(w.component->searchState);
+
+  GameObject& next = w.h.Create("Next");
+  game::GameManager::instance()->selectedPlayerVehicle->playerVehicle_ = &next;
+  w.h.RunFrames(1);
+  EXPECT_EQ(w.component->player.get(), &next);
+  w.h.RunFrames(120);
+  EXPECT_EQ(w.Off(), Range(0, 120)) << "walked again from the new car";
+  EXPECT_TRUE(w.h.log->ErrorLines().empty());
+}
+
 struct DistanceCalculatorTest : ::testing::Test, World<DistanceCalculator> {};
 struct PlayerVisionTest : ::testing::Test, World<PlayerVision> {};
 
@@ -252,23 +274,6 @@ TEST_F(DistanceCalculatorTest, AWalkerThatEndsAtOnceCanStartAgain) {
   EXPECT_FALSE(component->splitLeftQuarter2ndState);
   h.RunFrames(1);  // step 2, remainder 0 again
   EXPECT_EQ(h.log->Count("Splited Left Quarter 2nd part sate is completed"), 2);
-}
-
-TEST_F(DistanceCalculatorTest, LosingThePlayerEndsTheWalksForGoodWithAnErrorLine) {
-  AddObjects(100);
-  StartWalking();
-  h.RunFrames(5);
-  h.runtime.Destroy(player);
-  h.RunFrames(1);
-  EXPECT_FALSE(h.log->ErrorLines().empty());
-  EXPECT_FALSE(component->searchState);
-  // A new vehicle is not picked up: the start routine ran once.
-  GameObject& next = h.Create("Next");
-  game::GameManager::instance()->selectedPlayerVehicle->playerVehicle_ = &next;
-  component->objects[10]->SetActive(true);
-  h.RunFrames(150);
-  EXPECT_TRUE(component->objects[10]->activeSelf());
-  EXPECT_FALSE(component->searchState);
 }
 
 TEST_F(DistanceCalculatorTest, TheStartRoutineTakesTheVehicleEvenWhenItIsMissing) {

@@ -1,8 +1,11 @@
 // The real "GamePlay" scene interrupted: the pause screen holds a checkpoint
-// run's clock.
+// run's clock, and a free-driving restart is normal play that hands the new car
+// to the props' walkers without an error.
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Runtime.h"
+#include "proximity/DistanceCalculator.h"
 #include "tests/support/GamePlaySession.h"
 #include "ui/UiManager.h"
 #include "world/CustomTimer.h"
@@ -29,6 +32,21 @@ TEST_F(GamePlayPauseAndRestart, OneHundredPausedFramesCostTheCheckpointClockNext
   UiManager::instance()->OnResumeButton();
   h.RunFrames(50);
   EXPECT_NEAR(before - 1.0f, timer->timeInSeconds, 0.01f) << "the clock runs on";
+  ExpectNoErrors();
+}
+
+TEST_F(GamePlayPauseAndRestart, AFreeDrivingRestartLogsNoErrorAndThePropsFollowTheNewCar) {
+  Open(-1);
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 20));
+  h.RunSeconds(6.0f);  // the props' walkers have taken the car
+  const platform::GameObject* first = Player();
+
+  UiManager::instance()->RestartGamePlayScene();
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr && Player() != first; }, 500));
+  h.RunSeconds(6.0f);
+  game::DistanceCalculator* props = h.runtime.FindObjectOfType<game::DistanceCalculator>();
+  ASSERT_NE(props, nullptr);
+  EXPECT_EQ(props->player.get(), Player());
   ExpectNoErrors();
 }
 
