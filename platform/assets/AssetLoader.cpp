@@ -38,8 +38,25 @@ void AssetLoader::RegisterAsset(const std::string& key, AssetKind kind, Factory 
 LoadHandle AssetLoader::Begin(std::function<LoadStatus(LoadOperation&)> work) {
   auto operation = std::make_shared<LoadOperation>();
   int64_t due = runtime_.clock().frameCount + std::max(0, completionLatencyFrames);
-  pending_.push_back(Pending{operation, due, std::move(work)});
+  pending_.push_back(Pending{operation, due, std::move(work), std::nullopt, {}});
   return LoadHandle(operation);
+}
+
+LoadHandle AssetLoader::BeginInstance(const AssetRef& ref,
+                                      std::function<LoadStatus(LoadOperation&)> work) {
+  LoadHandle handle = Begin(std::move(work));
+  Scene& scene = runtime_.scenes().GetActiveScene();
+  Pending& pending = pending_.back();
+  pending.scene = Ref<Scene>(scene);
+  pending.label = "\"" + ref.key + "\" asked for in scene \"" + scene.name() + "\"";
+  return handle;
+}
+
+bool AssetLoader::SceneGone(const Pending& pending) {
+  if (!pending.scene || *pending.scene) return false;
+  log::Info("The instance of " + pending.label +
+            " is dropped: that scene was replaced before it was made");
+  return true;
 }
 
 LoadHandle AssetLoader::Fail(const std::string& message) {
@@ -92,13 +109,14 @@ LoadHandle AssetLoader::LoadAsset(const AssetRef& ref, AssetKind kind) {
 
 LoadHandle AssetLoader::InstantiateAsync(const AssetRef& ref, const Vec3& position,
                                          const Quat& rotation) {
-  return Begin([this, ref, position, rotation](LoadOperation& op) {
+  return BeginInstance(ref, [this, ref, position, rotation](LoadOperation& op) {
     return Build(op, ref, &position, &rotation);
   });
 }
 
 LoadHandle AssetLoader::InstantiateAsync(const AssetRef& ref) {
-  return Begin([this, ref](LoadOperation& op) { return Build(op, ref, nullptr, nullptr); });
+  return BeginInstance(ref,
+                       [this, ref](LoadOperation& op) { return Build(op, ref, nullptr, nullptr); });
 }
 
 LoadStatus AssetLoader::Build(LoadOperation& operation, const AssetRef& ref, const Vec3* position,
@@ -168,6 +186,10 @@ void AssetLoader::AfterTasks() {
   }
   pending_.resize(kept);
   for (Pending& p : completing_) {
+    if (SceneGone(p)) {
+      LoadHandle::Drop(p.operation);
+      continue;
+    }
     LoadStatus status = p.work(*p.operation);
     if (status == LoadStatus::Pending) {
       pending_.push_back(std::move(p));

@@ -4,10 +4,16 @@
 // began; tests may raise it), during step 5 after tasks and delayed calls.
 // The loader keeps count of the instances it created, so that only those can
 // be released through it.
+//
+// An instance belongs to the scene that was active when it was asked for. If
+// that scene is unloaded before the instance is made (the game moved on to
+// another scene), the operation is dropped: nothing is made in the scene that
+// replaced it, no completion step runs and tasks waiting for it end.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,7 +22,9 @@
 #include "platform/assets/AssetRef.h"
 #include "platform/assets/LoadHandle.h"
 #include "platform/assets/Prefab.h"
+#include "platform/core/Ref.h"
 #include "platform/core/RuntimeModule.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -38,7 +46,8 @@ class AssetLoader : public RuntimeModule {
   LoadHandle Initialize();
   // Completes at once when the asset is loaded already.
   LoadHandle LoadAsset(const AssetRef& ref, AssetKind kind);
-  // A new instance in the active scene at the given placement, no parent.
+  // A new instance in the active scene at the given placement, no parent;
+  // dropped if that scene goes first.
   LoadHandle InstantiateAsync(const AssetRef& ref, const Vec3& position, const Quat& rotation);
   // ... at the placement stored in the template.
   LoadHandle InstantiateAsync(const AssetRef& ref);
@@ -68,9 +77,16 @@ class AssetLoader : public RuntimeModule {
     // Finishes the operation's work and answers its status, or Pending to
     // be asked again next frame.
     std::function<LoadStatus(LoadOperation&)> work;
+    // Instances only: the scene they go into, and what to call them in the
+    // line that says they were dropped.
+    std::optional<Ref<Scene>> scene;
+    std::string label;
   };
 
   LoadHandle Begin(std::function<LoadStatus(LoadOperation&)> work);
+  LoadHandle BeginInstance(const AssetRef& ref, std::function<LoadStatus(LoadOperation&)> work);
+  // True (with a log line) when the operation's scene went before it completed.
+  static bool SceneGone(const Pending& pending);
   LoadHandle Fail(const std::string& message);
   std::shared_ptr<Asset> Resolve(const AssetRef& ref, AssetKind kind, std::string& error);
   LoadStatus Build(LoadOperation& operation, const AssetRef& ref, const Vec3* position,

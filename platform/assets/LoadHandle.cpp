@@ -23,6 +23,7 @@ void LoadHandle::Completed(std::function<void(const LoadHandle&)> step) const {
     log::Error("A completion step was attached to an empty load handle; it will not run");
     return;
   }
+  if (op_->status == LoadStatus::Dropped) return;
   if (op_->stepsDone) {
     RunStep(step, *this);
     return;
@@ -40,6 +41,15 @@ void LoadHandle::Finish(const std::shared_ptr<LoadOperation>& operation, LoadSta
     RunStep(step, handle);
   }
   operation->steps.clear();
+  operation->waiters.clear();
+  operation->stepsDone = true;
+}
+
+void LoadHandle::Drop(const std::shared_ptr<LoadOperation>& operation) {
+  operation->status = LoadStatus::Dropped;
+  operation->steps.clear();
+  for (const std::shared_ptr<RootState>& waiter : operation->waiters) waiter->cancelled = true;
+  operation->waiters.clear();
   operation->stepsDone = true;
 }
 

@@ -3,6 +3,11 @@
 // creation or a scene load. Completion steps run once, on the main thread,
 // in the order they were attached; a task can await the handle. The result is
 // typed: asking for another kind than the operation produced gives nothing.
+//
+// A dropped operation (an instance whose scene went before it was made) has
+// no result and runs no steps, and a task waiting for it ends there, as the
+// task of a destroyed component does: what follows the wait expects an
+// object that will never exist.
 
 #include <coroutine>
 #include <functional>
@@ -18,7 +23,7 @@
 
 namespace platform {
 
-enum class LoadStatus { Pending, Succeeded, Failed };
+enum class LoadStatus { Pending, Succeeded, Failed, Dropped };
 
 class LoadHandle;
 
@@ -28,7 +33,8 @@ struct LoadOperation {
   Ref<GameObject> object;
   std::shared_ptr<SceneLoadOperation> scene;
   std::vector<std::function<void(const LoadHandle&)>> steps;
-  bool stepsDone = false;  // every step attached so far has run
+  std::vector<std::shared_ptr<RootState>> waiters;  // tasks awaiting it, ended if it is dropped
+  bool stepsDone = false;                           // every step attached so far has run
 };
 
 class LoadHandle {
@@ -52,14 +58,22 @@ class LoadHandle {
   std::shared_ptr<SceneLoadOperation> SceneLoad() const { return op_ ? op_->scene : nullptr; }
 
   // Runs `step` when the operation completes, after the steps attached
-  // before it; at once if the operation has completed already.
+  // before it; at once if the operation has completed already; never for a
+  // dropped one.
   void Completed(std::function<void(const LoadHandle&)> step) const;
 
-  bool await_ready() const noexcept { return op_ == nullptr || op_->stepsDone; }
+  bool await_ready() const noexcept {
+    return op_ == nullptr || (op_->stepsDone && op_->status != LoadStatus::Dropped);
+  }
   template <TaskPromise P>
   void await_suspend(std::coroutine_handle<P> h) const {
     TaskContext ctx = h.promise().context;
+    if (op_->status == LoadStatus::Dropped) {
+      ctx.root->cancelled = true;
+      return;
+    }
     op_->steps.push_back([ctx, h](const LoadHandle&) { ctx.scheduler->Wake(h, ctx.root); });
+    op_->waiters.push_back(ctx.root);
   }
   void await_resume() const noexcept {}
 
@@ -67,6 +81,8 @@ class LoadHandle {
 
   // Completes the operation and runs its steps; for the loader.
   static void Finish(const std::shared_ptr<LoadOperation>& operation, LoadStatus status);
+  // Ends the operation as dropped: no step runs and its waiting tasks end.
+  static void Drop(const std::shared_ptr<LoadOperation>& operation);
 
  private:
   std::shared_ptr<LoadOperation> op_;

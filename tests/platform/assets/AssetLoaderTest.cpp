@@ -162,6 +162,46 @@ TEST_F(LoaderFixture, ATaskAwaitsAHandleAfterTheStepsAttachedBeforeIt) {
   EXPECT_EQ(order, (std::vector<std::string>{"loader", "caller", "task sees the car"}));
 }
 
+TEST_F(LoaderFixture, AnInstanceWhoseSceneWasReplacedIsDroppedNotMadeInTheNewOne) {
+  h.runtime.scenes().Register("GamePlay", 2, [](Runtime&, platform::Scene&) {});
+  loader.completionLatencyFrames = 2;
+  LoadHandle stale = loader.InstantiateAsync(AssetRef("car"));
+  LoadHandle material = loader.LoadAsset(AssetRef("red"), AssetKind::Material);
+  std::vector<std::string> ran;
+  stale.Completed([&](const LoadHandle&) { ran.push_back("step"); });
+  const size_t tasksBefore = h.runtime.scheduler().RootCount();
+  h.runtime.StartDetached([](LoadHandle hd, std::vector<std::string>& out) -> ResumableTask<> {
+    co_await hd;
+    out.push_back("task went on");
+  }(stale, ran));
+  h.runtime.scenes().LoadScene("GamePlay");
+  h.RunFrames(1);
+  LoadHandle fresh = loader.InstantiateAsync(AssetRef("car"));
+
+  h.RunFrames(3);
+  EXPECT_EQ(stale.Status(), LoadStatus::Dropped);
+  EXPECT_EQ(stale.Object(), nullptr);
+  EXPECT_EQ(h.runtime.FindObjectsOfType<Wheels>().size(), 1u) << "only the fresh car";
+  ASSERT_NE(fresh.Object(), nullptr);
+  EXPECT_EQ(fresh.Object()->scene(), &h.runtime.scenes().GetActiveScene());
+  EXPECT_NE(material.AssetAs<Material>(), nullptr) << "assets belong to no scene";
+  EXPECT_EQ(ran, std::vector<std::string>{});
+  EXPECT_EQ(h.runtime.scheduler().RootCount(), tasksBefore) << "the waiting task ended";
+  EXPECT_EQ(h.log->Lines(), std::vector<std::string>{"The instance of \"car\" asked for in scene "
+                                                     "\"Untitled\" is dropped: that scene was "
+                                                     "replaced before it was made"});
+
+  // Late steps and late waits on the dropped handle end the same way.
+  stale.Completed([&](const LoadHandle&) { ran.push_back("late step"); });
+  h.runtime.StartDetached([](LoadHandle hd, std::vector<std::string>& out) -> ResumableTask<> {
+    co_await hd;
+    out.push_back("late task went on");
+  }(stale, ran));
+  h.RunFrames(1);
+  EXPECT_EQ(ran, std::vector<std::string>{});
+  EXPECT_EQ(h.runtime.scheduler().RootCount(), tasksBefore);
+}
+
 TEST_F(LoaderFixture, SceneLoadsCompleteWhenLoadedAndShowOnlyWhenActivated) {
   h.runtime.scenes().Register("GamePlay", 2,
                               [](Runtime& rt, platform::Scene&) { rt.CreateObject("town"); });
