@@ -389,7 +389,20 @@ LoadHandle DataLoader::LoadAndIntstantiateRain() {
 // --- scene changes ----------------------------------------------------------------
 
 void DataLoader::LoadScene_(const std::string& sceneName) {
+  // Checked before anything is released: a change that cannot happen must
+  // leave the running scene as it is.
+  if (!runtime().scenes().IsRegistered(sceneName)) {
+    platform::log::Error("Scene \"" + sceneName +
+                         "\" is not registered; the scene stays and nothing is released");
+    return;
+  }
+  if (sceneChange_ == sceneName) {
+    platform::log::Info("The change to scene \"" + sceneName +
+                        "\" is already under way; the request is ignored");
+    return;
+  }
   if (platform::AssetLoader* loader = Loader()) {
+    sceneChange_ = sceneName;
     runtime().StartDetached(LoadAsyncScene(this, *loader, sceneName));
   }
 }
@@ -403,6 +416,11 @@ platform::ResumableTask<> DataLoader::LoadAsyncScene(Ref<DataLoader> self,
   LoadHandle load = loader.LoadSceneAsync(sceneName, 100);
   co_await load;
   loader.ActivateScene(load);
+  // Under way until the scene shows. This loader normally goes with the old
+  // scene; one that stays takes requests again once the change is over.
+  const std::shared_ptr<platform::SceneLoadOperation> shown = load.SceneLoad();
+  while (shown && !shown->isDone()) co_await platform::NextFrame();
+  if (self) self->sceneChange_.clear();
 }
 
 platform::ResumableTask<> DataLoader::UnloadAllData(Ref<DataLoader> self,

@@ -4,7 +4,9 @@
 // instances, registers what it spawned in the session manager's lists, and
 // releases it again: one by id, or all of a kind spread over frames. Scene
 // changes that the game asks for go through LoadScene_, which unloads all
-// spawned content first.
+// spawned content first. A change goes ahead only to a registered scene, and
+// a second request for a change already under way is ignored: unloading
+// twice would walk the same lists twice and load the scene twice.
 //
 // Release walks and scene loads run as detached tasks: a walk that has not
 // finished when the scene changes goes on in the next scene until its list
@@ -88,6 +90,7 @@ class DataLoader : public platform::Component {
                                                  platform::AssetLoader& loader);
 
   static platform::Ref<DataLoader> instance_;
+  std::string sceneChange_;  // the scene a change under way goes to, else empty
 };
 
 }  // namespace game

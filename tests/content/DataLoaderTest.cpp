@@ -298,6 +298,95 @@ TEST_F(LoaderFixture, ASceneChangeReleasesEverythingAndLoadsAfterOneAndAHalfReal
   EXPECT_NE(GameManager::instance(), nullptr) << "the session manager crossed the change";
 }
 
+// Frames between two requests for the same change: at once, while the
+// release walks run, during the wait, and once the next scene is loading.
+struct RepeatedSceneRequest : LoaderFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(RepeatedSceneRequest, IsIgnoredSoEverythingIsReleasedOnceAndTheSceneLoadsOnce) {
+  int builds = 0;
+  h.runtime.scenes().Register("GamePlay", 2, [&](Runtime&, platform::Scene&) { ++builds; });
+  SpawnMap(1);
+  loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  loader->InstantiatePlayerVehicle(0, spawn->transform());
+  h.RunFrames(2);
+
+  loader->LoadScene_("GamePlay");
+  h.RunFrames(GetParam());
+  loader->LoadScene_("GamePlay");
+  h.RunSeconds(2.0f);
+  EXPECT_EQ(h.runtime.scenes().GetActiveScene().name(), "GamePlay");
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(h.log->Count("Release Status True"), 1) << "the map is released once";
+  EXPECT_EQ(
+      h.log->Count("The change to scene \"GamePlay\" is already under way; the request is ignored"),
+      1);
+  EXPECT_EQ(h.log->ErrorLines(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesApart, RepeatedSceneRequest, ::testing::Values(0, 1, 4, 8, 60, 76));
+
+TEST_F(LoaderFixture, ALoaderThatOutlivesASceneChangeTakesTheNextRequest) {
+  int builds = 0;
+  h.runtime.scenes().Register("GamePlay", 2, [&](Runtime&, platform::Scene&) { ++builds; });
+  h.runtime.DontDestroyOnLoad(loader->gameObject());
+  loader->LoadScene_("GamePlay");
+  ASSERT_TRUE(h.RunUntil([&] { return builds == 1; }, 200));
+  h.RunFrames(1);
+  loader->LoadScene_("GamePlay");
+  ASSERT_TRUE(h.RunUntil([&] { return builds == 2; }, 200));
+  EXPECT_FALSE(h.log->Contains(
+      "The change to scene \"GamePlay\" is already under way; the request is ignored"));
+}
+
+TEST_F(LoaderFixture, AChangeToASceneThatIsNotRegisteredReleasesNothing) {
+  SpawnMap(1);
+  LoadHandle racer = loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  LoadHandle cop = loader->instantiateAiPoliceVehicle(7, spawn->transform());
+  LoadHandle player = loader->InstantiatePlayerVehicle(0, spawn->transform());
+  h.RunFrames(2);
+  h.log->Clear();
+
+  loader->LoadScene_("MainMenu");
+  h.RunSeconds(2.0f);
+  EXPECT_EQ(h.log->Lines(), std::vector<std::string>{"Scene \"MainMenu\" is not registered; the "
+                                                     "scene stays and nothing is released"});
+  EXPECT_EQ(h.log->ErrorLines().size(), 1u);
+  ASSERT_EQ(session->environments.size(), 1u);
+  EXPECT_TRUE(session->environments[0]);
+  EXPECT_EQ(session->racingVehicles.size(), 1u);
+  EXPECT_EQ(session->copVehicles.size(), 1u);
+  EXPECT_EQ(session->playerVehicles.size(), 1u);
+  for (const LoadHandle* made : {&racer, &cop, &player}) EXPECT_NE(made->Object(), nullptr);
+  EXPECT_EQ(h.runtime.scenes().GetActiveScene().name(), "Untitled");
+
+  h.runtime.scenes().Register("MainMenu", 1,
+                              [](Runtime& rt, platform::Scene&) { rt.CreateObject("menu"); });
+  loader->LoadScene_("MainMenu");
+  ASSERT_TRUE(h.RunUntil([&] { return h.runtime.Find("menu") != nullptr; }, 200));
+  EXPECT_TRUE(session->environments.empty());
+  EXPECT_TRUE(session->playerVehicles.empty());
+}
+
+TEST_F(LoaderFixture, ContentAskedForByAReplacedSceneIsNeitherMadeNorListed) {
+  h.runtime.scenes().Register("GamePlay", 2, [](Runtime&, platform::Scene&) {});
+  auto menuChoice = session->selectedPlayerVehicle;
+  loader->InstantiateGameMap(1);
+  loader->InstantiatePlayerVehicle(1, spawn->transform());
+  loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  loader->instantiateAiPoliceVehicle(7, spawn->transform());
+  h.runtime.scenes().LoadScene("GamePlay");  // switches before the instances complete
+  h.RunFrames(3);
+  EXPECT_TRUE(session->environments.empty());
+  EXPECT_TRUE(session->playerVehicles.empty());
+  EXPECT_TRUE(session->racingVehicles.empty());
+  EXPECT_TRUE(session->copVehicles.empty());
+  EXPECT_EQ(session->selectedPlayerVehicle, menuChoice);
+  for (const char* name : {"map.town", "car.b", "racer", "cop"}) {
+    EXPECT_EQ(h.runtime.Find(name), nullptr) << name;
+  }
+  EXPECT_EQ(h.log->ErrorLines(), std::vector<std::string>{});
+}
+
 TEST_F(LoaderFixture, TheGarageMapGoneWithTheMenuAnswersFalseAndTheListStillClears) {
   h.runtime.scenes().Register("MainMenu", 1, [](Runtime&, platform::Scene&) {});
   h.runtime.scenes().Register("GamePlay", 2, [](Runtime&, platform::Scene&) {});
