@@ -4,7 +4,8 @@
 // raycast vehicles on the same chassis, with the same ground mesh and boxes.
 // Both hold about 50 km/h; every few seconds, outside the timing, the cars
 // are put back at their starting places at speed, so they never reach the
-// walls. Also one ray onto a road of that town, each way.
+// walls. Also one ray onto a road of that town, each way; and, once, the
+// road-test figures of every catalogue car.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include "scenes/maps/TownLayout.h"
 #include "scenes/vehicles/CarBuilder.h"
 #include "scenes/vehicles/PlayerVehicles.h"
+#include "tests/support/HandlingFigures.h"
 
 namespace {
 
@@ -340,5 +342,27 @@ void BM_RawBulletRaycast(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawBulletRaycast);
+
+// --- the catalogue's handling ---------------------------------------------------------------
+
+// Not a timing: one road test per car, its figures as counters, so a run
+// prints the table the tuning is read from.
+void BM_Handling(benchmark::State& state, const testing_support::CatalogueCar* car) {
+  testing_support::HandlingFigures f;
+  for (auto _ : state) f = testing_support::MeasureHandling(car->build);
+  state.counters["0-100_s"] = f.zeroToHundred;
+  state.counters["100-0_m"] = f.hundredToZero;
+  state.counters["grip_g"] = f.lateralGrip;
+  state.counters["roll_deg"] = f.bodyRoll;
+}
+
+const bool kHandlingRegistered = [] {
+  for (const testing_support::CatalogueCar& car : testing_support::CatalogueCars()) {
+    benchmark::RegisterBenchmark(("BM_Handling/" + car.name).c_str(), BM_Handling, &car)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
