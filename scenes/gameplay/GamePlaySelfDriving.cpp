@@ -26,6 +26,7 @@
 #include "scenes/gameplay/SceneCalls.h"
 #include "scenes/maps/TownLayout.h"
 #include "scenes/vehicles/CarBuilder.h"
+#include "scenes/vehicles/HandlingPresets.h"
 #include "scenes/vehicles/PlayerVehicles.h"
 #include "ui/UiManager.h"
 
@@ -178,6 +179,7 @@ GameObject& AddCar(Runtime& runtime, Transform& group, Transform& canvas,
   // while the route is still being gathered and it already rolls.
   assistant.waypointSystemVdc.currentWayPoint = 1;
   assistant.physicsControl.selectBehaviourType.behaviorType = car.behaviour;
+  assistant.physicsControl.selectBehaviourType.vehicleConfiguration = HandlingPresets();
   GameObject& button = AddDoorButton(runtime, canvas, car);
   assistant.DoorEnterButton = &button;
   button.GetComponent<platform::Button>()->onClick.AddListener(Call(assistant, &TakeOver));

@@ -28,6 +28,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/maps/TownLayout.h"
 #include "scenes/vehicles/CarBuilder.h"
+#include "scenes/vehicles/HandlingPresets.h"
 #include "scenes/vehicles/PlayerVehicles.h"
 #include "tests/support/GamePlaySession.h"
 #include "tests/support/Harness.h"
@@ -745,26 +746,33 @@ TEST(PhysicsControl, ThePresetListIsFilledOneSlotAFrameAndNamedLongListsGoWhole)
     t.h.RunFrames(1);
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(slots[i].has_value(), i < frame) << frame << " " << i;
   }
-  EXPECT_EQ(slots[2]->behaviorName, "Drift") << "its behaviour's preset";
+  EXPECT_EQ(slots[2]->behaviorName, "BehaviorName") << "named once every slot is filled";
   t.h.RunFrames(1);
   const char* names[] = {"Simulator", "Racing", "Drift", "SemiArcade", "Fun"};
   auto& replaced = longList.physicsControl.selectBehaviourType.vehicleConfiguration;
   auto& kept = shortList.physicsControl.selectBehaviourType.vehicleConfiguration;
   ASSERT_EQ(replaced.size(), 5u);
   ASSERT_EQ(kept.size(), 3u);
+  // An empty slot gets the preset's defaults, whichever behaviour it is for.
+  auto expectDefaults = [](const VehicleConfiguration& c, const std::string& which) {
+    EXPECT_EQ(c.maxEngineTorque, 350.0f) << which;
+    EXPECT_EQ(c.highestEngineRPM, 10000.0f) << which;
+    EXPECT_EQ(c.maxBrakeTorque, 8000.0f) << which;
+    EXPECT_EQ(c.maxDownForce, 200.0f) << which;
+    EXPECT_EQ(c.suspensionSprings, 35000.0f) << which;
+    EXPECT_EQ(c.suspesionDistance, 0.2f) << which;
+  };
   for (size_t i = 0; i < 5; ++i) {
-    const VehicleConfiguration preset =
-        VehicleConfiguration::ForBehaviour(static_cast<VdcBehaviour>(i));
     EXPECT_EQ(slots[i]->behaviorName, names[i]);
     EXPECT_EQ(replaced[i]->behaviorName, names[i]);
-    EXPECT_EQ(replaced[i]->maxEngineTorque, preset.maxEngineTorque) << "scene entries discarded";
+    expectDefaults(*slots[i], names[i]);
+    expectDefaults(*replaced[i], std::string(names[i]) + ": scene entries discarded");
     if (i < 3) {
       EXPECT_EQ(kept[i]->behaviorName, names[i]);
     }
   }
   EXPECT_EQ(kept[1]->maxEngineTorque, 123.0f) << "scene data stays";
-  EXPECT_EQ(kept[0]->maxEngineTorque,
-            VehicleConfiguration::ForBehaviour(VdcBehaviour::Simulator).maxEngineTorque);
+  expectDefaults(*kept[0], "short list");
   EXPECT_TRUE(t.h.log->ErrorLines().empty());
 }
 
@@ -837,6 +845,7 @@ Feel Drive(VdcBehaviour behaviour) {
       [&](Vdc_ControlAssistant& a) {
         a.physicsControl.overridePhysicsSettings = true;
         a.physicsControl.selectBehaviourType.behaviorType = behaviour;
+        a.physicsControl.selectBehaviourType.vehicleConfiguration = game::HandlingPresets();
       },
       game::kMuscleCar);
   t.h.RunFrames(8);  // the presets are in
