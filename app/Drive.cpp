@@ -16,16 +16,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 
+#include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
@@ -40,19 +39,6 @@ namespace {
 namespace autoplay = game::autoplay;
 
 constexpr int kBadArguments = 2;
-
-// An unsigned option would otherwise take "-1", or a number past its range,
-// as its largest value.
-const CLI::Validator kWholeNumber(
-    [](std::string& text) -> std::string {
-      uint64_t value = 0;
-      const char* end = text.data() + text.size();
-      const auto [stop, error] = std::from_chars(text.data(), end, value);
-      if (!text.empty() && error == std::errc() && stop == end) return {};
-      return "must be a whole number from 0 to " +
-             std::to_string(std::numeric_limits<uint64_t>::max()) + ", not " + text;
-    },
-    "N >= 0");
 
 struct Arguments {
   std::string dataDir;
@@ -137,20 +123,20 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", args.headless, "No window: play as fast as the machine allows");
   CLI::Option* play = app.add_option("--play", args.play, "Let the autopilot play")
                           ->check(CLI::IsMember(autoplay::PlayModeNames()));
-  CLI::Option* level =
-      app.add_option("--level", args.level, "Mission id (default: the first of its kind)")
-          ->needs(play);
+  CLI::Option* level = game::drive::AddDecimalOption(app, "--level", args.level,
+                                                     "Mission id (default: the first of its kind)")
+                           ->needs(play);
   CLI::Option* vehicle =
-      app.add_option("--vehicle", args.vehicle, "Player vehicle id (default: the saved choice)")
+      game::drive::AddDecimalOption(app, "--vehicle", args.vehicle,
+                                    "Player vehicle id (default: the saved choice)")
           ->needs(play);
-  CLI::Option* seed =
-      app.add_option("--seed", args.seed, "Random seed; the same seed replays the run")
-          ->check(kWholeNumber)
-          ->needs(play);
+  CLI::Option* seed = game::drive::AddDecimalOption(app, "--seed", args.seed,
+                                                    "Random seed; the same seed replays the run")
+                          ->needs(play);
   CLI::Option* maxSeconds =
-      app.add_option("--max-seconds", args.maxSeconds,
-                     "Game seconds to play at most (free driving: how long; default 120, "
-                     "missions 600)")
+      game::drive::AddDecimalOption(app, "--max-seconds", args.maxSeconds,
+                                    "Game seconds to play at most (free driving: how long; "
+                                    "default 120, missions 600)")
           ->needs(play);
   app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
       ->needs(play);

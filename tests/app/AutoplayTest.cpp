@@ -166,6 +166,42 @@ TEST(DriveAutoplay, RefusesBadArgumentsWithTwoListingTheValidValuesAndTouchesNoS
   }
 }
 
+TEST(DriveAutoplay, NumbersOnTheCommandLineAreDecimal) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* said;  // on standard error
+  };
+  const Case refused[] = {
+      {"--level 024", 2, "--level 24 is no race mission"},
+      {"--vehicle 010", 2, "--vehicle 10 is no player vehicle"},
+      {"--level 0x14", 2, "--level"},
+      {"--vehicle 1e0", 2, "--vehicle"},
+      {"--seed 0x10", 2, "--seed"},
+      {"--seed +5", 2, "--seed"},
+      {"--max-seconds 0x1p3", 2, "--max-seconds"},
+      {"--max-seconds inf", 2, "--max-seconds"},
+      {"--level 2147483668", 2, "--level"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    TempDir dir;
+    const DriveRun run = Drive(dir, std::string("--headless --play race ") + c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+  }
+
+  // Leading zeros are decimal (octal would be level 16 and seed 8); the run gives up at once.
+  TempDir dir;
+  const DriveRun run = Drive(dir,
+                             "--headless --play race --level 020 --seed 010 --vehicle 01 "
+                             "--max-seconds 0.5 --summary " +
+                                 (dir / "summary.json").string());
+  EXPECT_EQ(run.status, 1) << run.output << run.errors;
+  EXPECT_TRUE(run.output.starts_with("Seed: 10\n")) << run.output;
+  EXPECT_EQ(Summary(dir)["level"], 20) << run.errors;
+}
+
 TEST(DriveAutoplay, FreeDrivingRunsItsGameTimeWithoutErrorsAndPaysNothing) {
   TempDir dir;
   const DriveRun run = Drive(dir, "--headless --play free --seed 3 --max-seconds 20 --summary " +
