@@ -17,7 +17,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kSelectAll = "SELECT key, type, value FROM kv";
+constexpr const char* kSelectAll = "SELECT key, value FROM kv";
 // A support tool holding the write lock for a moment should delay a write, not fail it.
 constexpr int kBusyTimeoutMs = 1000;
 // Indexed by MemorySaveStore::Value::index().
@@ -119,28 +119,35 @@ int HasKvTable(sqlite3* db, bool& hasTable) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A row's value as its type, or nothing when it does not fit (wrong storage class, out of range).
-std::optional<MemorySaveStore::Value> DecodeValue(std::string_view type, sqlite3_stmt* row,
-                                                  int column) {
-  const int storage = sqlite3_column_type(row, column);
-  if (type == "int") {
-    if (storage != SQLITE_INTEGER) return std::nullopt;
-    const sqlite3_int64 value = sqlite3_column_int64(row, column);
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+// A row's value by what SQLite holds; the type column says the same for every row the game
+// wrote, and a row written by some other tool is read by its value. Nothing when no type of
+// the store can hold it, with `shown` saying what it is.
+std::optional<MemorySaveStore::Value> DecodeValue(sqlite3_stmt* row, int column,
+                                                  std::string& shown) {
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 value = sqlite3_column_int64(row, column);
+      if (value >= std::numeric_limits<int32_t>::min() &&
+          value <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(value);
+      shown = "the integer " + std::to_string(value);
       return std::nullopt;
-    return static_cast<int32_t>(value);
+    }
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(row, column);
+      if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) return static_cast<float>(value);
+      shown = "the real " + std::string(ColumnText(row, column));
+      return std::nullopt;
+    }
+    case SQLITE_TEXT:
+      return std::string(ColumnText(row, column));
+    case SQLITE_BLOB:
+      shown = "a blob of " + std::to_string(sqlite3_column_bytes(row, column)) + " bytes";
+      return std::nullopt;
+    default:
+      shown = "NULL";
+      return std::nullopt;
   }
-  if (type == "float") {
-    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-    const double value = sqlite3_column_double(row, column);
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::nullopt;
-    return static_cast<float>(value);
-  }
-  if (type == "text") {
-    if (storage != SQLITE_TEXT) return std::nullopt;
-    return std::string(ColumnText(row, column));
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -252,14 +259,12 @@ bool SqliteSaveStore::LoadRows(OpenError& error) {
   }
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     std::string key(ColumnText(select.get(), 0));
-    const std::string_view type = ColumnText(select.get(), 1);
-    if (auto value = DecodeValue(type, select.get(), 2)) {
+    std::string shown;
+    if (auto value = DecodeValue(select.get(), 1, shown)) {
       Restore(std::move(key), std::move(*value));
     } else {
-      // Left in the file untouched: a later write of the key replaces it, nothing else does.
-      log::Error("Save file " + file_.string() + ": key \"" + key +
-                 "\" holds a value that does not fit its type '" + std::string(type) +
-                 "'; it reads as the default until written again");
+      // Kept as present, so nothing takes it for an absent key and fills in a starting value.
+      RestoreUnfit(std::move(key), std::move(shown));
     }
   }
   if (rc == SQLITE_DONE) return true;
