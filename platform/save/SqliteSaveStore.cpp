@@ -9,8 +9,11 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/log/Log.h"
 
@@ -29,7 +32,9 @@ bool IsUnusableFile(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_ERROR:  // e.g. the table cannot be created, or has other columns
+    case SQLITE_ERROR:       // e.g. the table cannot be created, or has other columns
+    case SQLITE_MISMATCH:    // a kv table whose columns cannot hold the game's keys
+    case SQLITE_CONSTRAINT:  // or whose constraints refuse them
       return true;
     default:
       return false;
@@ -150,6 +155,88 @@ std::optional<MemorySaveStore::Value> DecodeValue(sqlite3_stmt* row, int column,
   }
 }
 
+// Binds one row of kUpsert; the key and text must outlive the step.
+void BindRow(sqlite3_stmt* upsert, const std::string& key, const MemorySaveStore::Value& value) {
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(upsert, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(upsert, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+}
+
+// Runs the upsert with `key` and `value` bound; its result code.
+int StepRow(sqlite3_stmt* upsert, const std::string& key, const MemorySaveStore::Value& value) {
+  BindRow(upsert, key, value);
+  const int rc = sqlite3_step(upsert);
+  sqlite3_reset(upsert);
+  sqlite3_clear_bindings(upsert);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+struct ProbeRow {
+  std::string key;
+  MemorySaveStore::Value value;
+  std::string readBack;  // quote(key)|type|quote(value) of a table that holds it as written
+};
+
+// Keys and a text that look like numbers, and one value of each type.
+const std::vector<ProbeRow>& ProbeRows() {
+  static const std::vector<ProbeRow> rows = {{"kv probe", int32_t{-7}, "'kv probe'|int|-7"},
+                                             {"0.5", 0.5f, "'0.5'|float|0.5"},
+                                             {"007", std::string("5000"), "'007'|text|'5000'"}};
+  return rows;
+}
+
+// Whether the probe rows read back as written (`same`), or the error of the query.
+int ReadBackProbe(sqlite3* db, bool& same) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT quote(key) || '|' || type || '|' || quote(value) FROM kv "
+                              "WHERE key IN (?1, ?2, ?3)",
+                              -1, &raw, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::multiset<std::string> expected;
+  for (size_t i = 0; i < ProbeRows().size(); ++i) {
+    const ProbeRow& row = ProbeRows()[i];
+    sqlite3_bind_text(raw, static_cast<int>(i) + 1, row.key.data(),
+                      static_cast<int>(row.key.size()), SQLITE_STATIC);
+    expected.insert(row.readBack);
+  }
+  std::multiset<std::string> found;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) found.emplace(ColumnText(raw, 0));
+  sqlite3_finalize(raw);
+  same = found == expected;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// What an existing kv table makes of the game's writes: the probe rows written and read back
+// in a transaction that is rolled back. SQLITE_MISMATCH or SQLITE_CONSTRAINT (with `problem`)
+// when the table does not hold them as written; another error when nothing can be written
+// now (a read-only or full file).
+int ProbeTable(sqlite3* db, sqlite3_stmt* upsert, std::string& problem) {
+  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  for (const ProbeRow& row : ProbeRows()) {
+    if (rc != SQLITE_OK) break;
+    rc = StepRow(upsert, row.key, row.value);
+  }
+  bool same = true;
+  if (rc == SQLITE_OK) rc = ReadBackProbe(db, same);
+  if (rc != SQLITE_OK) {
+    problem = sqlite3_errmsg(db);
+  } else if (!same) {
+    rc = SQLITE_MISMATCH;
+    problem = "what is written reads back changed";
+  }
+  // A failed write may have ended the transaction already.
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
 }  // namespace
 
 void SqliteSaveStore::CloseDatabase::operator()(sqlite3* db) const {
@@ -229,9 +316,15 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::TryOpen(const std::filesystem:
     upsert.reset(rawUpsert);
     return rc;
   };
-  // A kv table of another shape (other columns, no unique key) fails here, before any write.
+  // A kv table of another shape (other columns, no unique key) fails here, before any write;
+  // one whose columns or constraints do not hold the game's keys fails its probe.
   if (hasTable) {
     if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
+    std::string problem;
+    if (int rc = ProbeTable(db.get(), upsert.get(), problem); IsUnusableFile(rc)) {
+      error = {rc, "table kv cannot hold the game's keys: " + problem};
+      return nullptr;
+    }
   }
 
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kCreateTable}) {
@@ -274,24 +367,10 @@ bool SqliteSaveStore::LoadRows(OpenError& error) {
 
 void SqliteSaveStore::Persist(const std::string& key, const Value& value) {
   if (!upsert_) return;
-  sqlite3_stmt* upsert = upsert_.get();
-  // SQLITE_STATIC: key and value outlive the step, and the bindings are cleared right after.
-  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(upsert, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
-  if (const auto* i = std::get_if<int32_t>(&value)) {
-    sqlite3_bind_int(upsert, 3, *i);
-  } else if (const auto* f = std::get_if<float>(&value)) {
-    sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  }
-  if (sqlite3_step(upsert) != SQLITE_DONE) {
+  if (StepRow(upsert_.get(), key, value) != SQLITE_OK) {
     log::Error("Could not save key \"" + key + "\" to " + file_.string() + " (" +
                sqlite3_errmsg(db_.get()) + "); the value is kept for this run only");
   }
-  sqlite3_reset(upsert);
-  sqlite3_clear_bindings(upsert);
 }
 
 }  // namespace platform
