@@ -8,7 +8,8 @@
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
 //
 // Exit status: 0 on success, 1 when the autopilot's run failed, 2 on bad
-// arguments.
+// arguments, 3 when progress could not be saved (a read-only save file, a
+// full disk), 4 when another running game holds the data directory.
 //
 // The data directory is DIR, else $THROTTLE_CITY_DATA, else
 // $XDG_DATA_HOME/throttle-city, else ~/.local/share/throttle-city. It holds
@@ -38,8 +39,6 @@ namespace {
 
 namespace autoplay = game::autoplay;
 
-constexpr int kBadArguments = 2;
-
 struct Arguments {
   std::string dataDir;
   bool headless = false;
@@ -55,21 +54,28 @@ struct Arguments {
   bool hasMaxSeconds = false;
 };
 
-// The stored accounts, as the game boots.
+// The stored accounts, as the game boots (which seeds a fresh install).
 int ReportAccounts(const std::filesystem::path& directory) {
   int cash = 0;
   int gold = 0;
+  int64_t unsaved = 0;
   {
     platform::Runtime runtime;
-    runtime.SetSaveStore(platform::SqliteSaveStore::Open(directory / platform::kSaveFileName));
+    std::unique_ptr<platform::SqliteSaveStore> store =
+        platform::SqliteSaveStore::Open(directory / platform::kSaveFileName);
+    const platform::SqliteSaveStore& saveFile = *store;
+    runtime.SetSaveStore(std::move(store));
     game::RegisterGameTags(runtime);
     game::GameManager* session = game::GameManager::instance();
     runtime.Frame(0.0f);
     cash = session->UpdateCashAccount();
     gold = session->UpdateGoldAccount();
+    unsaved = saveFile.unsavedWrites();
   }
   std::printf("Cash: %d\nGold: %d\n", cash, gold);
-  return 0;
+  if (unsaved == 0) return autoplay::kExitSuccess;
+  std::fputs(autoplay::ProgressLine(unsaved).c_str(), stdout);
+  return autoplay::kExitNotSaved;
 }
 
 bool WriteSummary(const std::string& file, const autoplay::AutoplayResult& result) {
@@ -95,13 +101,13 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   const std::string problem = autoplay::CheckOptions(options, content);
   if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
-    return kBadArguments;
+    return autoplay::kExitBadArguments;
   }
   if (!args.summary.empty()) {
     const std::filesystem::path folder = std::filesystem::path(args.summary).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder)) {
       std::fprintf(stderr, "--summary: there is no directory %s\n", folder.c_str());
-      return kBadArguments;
+      return autoplay::kExitBadArguments;
     }
   }
   if (!args.headless) platform::log::Info("There is no game window yet: playing headless");
@@ -111,7 +117,7 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
   bool written = true;
   if (!args.summary.empty()) written = WriteSummary(args.summary, result);
-  return result.success && written ? 0 : 1;
+  return autoplay::ExitStatus(result, written);
 }
 
 }  // namespace
@@ -144,7 +150,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int printed = app.exit(e);
-    return printed == 0 ? 0 : kBadArguments;  // --help is not an error
+    return printed == 0 ? 0 : autoplay::kExitBadArguments;  // --help is not an error
   }
   args.hasLevel = level->count() > 0;
   args.hasVehicle = vehicle->count() > 0;

@@ -318,27 +318,38 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::TryOpen(const std::filesystem:
   };
   // A kv table of another shape (other columns, no unique key) fails here, before any write;
   // one whose columns or constraints do not hold the game's keys fails its probe.
+  std::string readOnly;  // why nothing can be written, for a write-protected file
   if (hasTable) {
     if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
     std::string problem;
-    if (int rc = ProbeTable(db.get(), upsert.get(), problem); IsUnusableFile(rc)) {
+    const int rc = ProbeTable(db.get(), upsert.get(), problem);
+    if (IsUnusableFile(rc)) {
       error = {rc, "table kv cannot hold the game's keys: " + problem};
       return nullptr;
     }
+    if ((rc & 0xff) == SQLITE_READONLY) readOnly = problem;
   }
 
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kCreateTable}) {
-    if (int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-      return fail(rc);
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    const int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+    // A write-protected file keeps the journal it has.
+    if (rc != SQLITE_OK && readOnly.empty()) return fail(rc);
   }
-  if (!upsert) {
+  if (!hasTable) {
+    if (int rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      return fail(rc);
     if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
   }
+  if (!readOnly.empty()) upsert.reset();
 
   std::unique_ptr<SqliteSaveStore> store(
       new SqliteSaveStore(file, std::move(db), std::move(upsert)));
   if (!store->LoadRows(error)) return nullptr;
   sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (!readOnly.empty()) {
+    log::Error("Save file " + file.string() + " cannot be written (" + readOnly +
+               "); its progress is read, and what this run changes will not be saved");
+  }
   return store;
 }
 
@@ -366,8 +377,12 @@ bool SqliteSaveStore::LoadRows(OpenError& error) {
 }
 
 void SqliteSaveStore::Persist(const std::string& key, const Value& value) {
-  if (!upsert_) return;
+  if (!upsert_) {
+    ++unsavedWrites_;
+    return;
+  }
   if (StepRow(upsert_.get(), key, value) != SQLITE_OK) {
+    ++unsavedWrites_;
     log::Error("Could not save key \"" + key + "\" to " + file_.string() + " (" +
                sqlite3_errmsg(db_.get()) + "); the value is kept for this run only");
   }

@@ -112,7 +112,9 @@ TEST_P(MissionAutoplay, WinsCreditsTheRewardToTheSaveFileAndTheNextRunReadsItBac
   ASSERT_NE(success, std::string::npos) << run.output;
   EXPECT_LT(start, success);
   EXPECT_EQ(run.output.find("Gamefail_Mode_"), std::string::npos);
-  EXPECT_NE(run.output.find("Cash after: " + std::to_string(after) + "\n"), std::string::npos);
+  EXPECT_NE(run.output.find("Cash after: " + std::to_string(after) + "\nProgress saved: yes\n"),
+            std::string::npos);
+  EXPECT_EQ(summary["progress_saved"], true);
 
   {
     auto store = platform::SqliteSaveStore::Open(dir / "save.db");
@@ -164,6 +166,19 @@ TEST(DriveAutoplay, RefusesBadArgumentsWithTwoListingTheValidValuesAndTouchesNoS
       EXPECT_NE(run.errors.find(value), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(dir / "save.db"));
   }
+}
+
+TEST(DriveAutoplay, AWinWithNoUsableSaveFileSaysItsProgressWasNotSaved) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "save.db");  // no file can be opened there
+  const DriveRun run = Drive(dir, "--headless --play race --level 20 --seed 1 --summary " +
+                                      (dir / "summary.json").string());
+  EXPECT_EQ(run.status, 3) << run.output << run.errors;
+  EXPECT_NE(run.output.find("Outcome: success\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Progress saved: no ("), std::string::npos) << run.output;
+  const json summary = Summary(dir);
+  EXPECT_EQ(summary["outcome"], "success");
+  EXPECT_EQ(summary["progress_saved"], false);
 }
 
 TEST(DriveAutoplay, NumbersOnTheCommandLineAreDecimal) {

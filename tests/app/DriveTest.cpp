@@ -85,6 +85,16 @@ TEST(Drive, AStoredCashOfAnotherTypeReadsWhenItConvertsAndIsKeptOtherwise) {
   }
 }
 
+TEST(Drive, AccountsThatCannotBeSavedAreReportedWithThree) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directory(dir / "save.db");  // no file can be opened there
+  const DriveRun run = Drive("--data-dir " + dir.path().string());
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.output,
+            "Cash: 500\nGold: 5\nProgress saved: no (2 writes did not reach the save file; the "
+            "log says why)\n");
+}
+
 TEST(Drive, BadArgumentsExitWithTwo) {
   EXPECT_EQ(Drive("--no-such-option").status, 2);
   EXPECT_EQ(Drive("--help").status, 0);
