@@ -13,7 +13,8 @@
 //
 // The data directory is DIR, else $THROTTLE_CITY_DATA, else
 // $XDG_DATA_HOME/throttle-city, else ~/.local/share/throttle-city. It holds
-// save.db (the progress), game.log (the log) and analytics.jsonl.
+// save.db (the progress), game.log (the log), analytics.jsonl and game.lock
+// (held by the one game running on the directory).
 
 #include <CLI/CLI.hpp>
 
@@ -33,6 +34,7 @@
 #include "platform/log/Log.h"
 #include "platform/log/LogSinks.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/save/DataDirectoryLock.h"
 #include "platform/save/SqliteSaveStore.h"
 
 namespace {
@@ -54,8 +56,19 @@ struct Arguments {
   bool hasMaxSeconds = false;
 };
 
+// This game's hold on the data directory, or null (with the error line naming the holder)
+// when another running game has it.
+std::unique_ptr<platform::DataDirectoryLock> HoldDirectory(const std::filesystem::path& directory) {
+  auto lock = std::make_unique<platform::DataDirectoryLock>(directory);
+  if (!lock->inUse()) return lock;
+  platform::log::Error(lock->InUseMessage());
+  return nullptr;
+}
+
 // The stored accounts, as the game boots (which seeds a fresh install).
 int ReportAccounts(const std::filesystem::path& directory) {
+  const auto lock = HoldDirectory(directory);
+  if (!lock) return autoplay::kExitDirectoryInUse;
   int cash = 0;
   int gold = 0;
   int64_t unsaved = 0;
@@ -110,6 +123,8 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
       return autoplay::kExitBadArguments;
     }
   }
+  const auto lock = HoldDirectory(directory);
+  if (!lock) return autoplay::kExitDirectoryInUse;
   if (!args.headless) platform::log::Info("There is no game window yet: playing headless");
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
