@@ -306,41 +306,9 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::TryOpen(const std::filesystem:
     error = {SQLITE_CORRUPT, "integrity check: " + verdict};
     return nullptr;
   }
-  bool hasTable = false;
-  if (int rc = HasKvTable(db.get(), hasTable); rc != SQLITE_OK) return fail(rc);
   Statement upsert;
-  auto prepareUpsert = [&] {
-    sqlite3_stmt* rawUpsert = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawUpsert, nullptr);
-    upsert.reset(rawUpsert);
-    return rc;
-  };
-  // A kv table of another shape (other columns, no unique key) fails here, before any write;
-  // one whose columns or constraints do not hold the game's keys fails its probe.
   std::string readOnly;  // why nothing can be written, for a write-protected file
-  if (hasTable) {
-    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
-    std::string problem;
-    const int rc = ProbeTable(db.get(), upsert.get(), problem);
-    if (IsUnusableFile(rc)) {
-      error = {rc, "table kv cannot hold the game's keys: " + problem};
-      return nullptr;
-    }
-    if ((rc & 0xff) == SQLITE_READONLY) readOnly = problem;
-  }
-
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-    const int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
-    // A write-protected file keeps the journal it has.
-    if (rc != SQLITE_OK && readOnly.empty()) return fail(rc);
-  }
-  if (!hasTable) {
-    if (int rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-      return fail(rc);
-    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
-  }
-  if (!readOnly.empty()) upsert.reset();
+  if (!PrepareTable(db.get(), upsert, readOnly, error)) return nullptr;
 
   std::unique_ptr<SqliteSaveStore> store(
       new SqliteSaveStore(file, std::move(db), std::move(upsert)));
@@ -351,6 +319,47 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::TryOpen(const std::filesystem:
                "); its progress is read, and what this run changes will not be saved");
   }
   return store;
+}
+
+bool SqliteSaveStore::PrepareTable(sqlite3* db, Statement& upsert, std::string& readOnly,
+                                   OpenError& error) {
+  auto fail = [&](int code) {
+    error = {code, sqlite3_errmsg(db)};
+    return false;
+  };
+  auto prepareUpsert = [&] {
+    sqlite3_stmt* rawUpsert = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawUpsert, nullptr);
+    upsert.reset(rawUpsert);
+    return rc;
+  };
+  bool hasTable = false;
+  if (int rc = HasKvTable(db, hasTable); rc != SQLITE_OK) return fail(rc);
+  // A kv table of another shape (other columns, no unique key) fails here, before any write;
+  // one whose columns or constraints do not hold the game's keys fails its probe.
+  if (hasTable) {
+    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
+    std::string problem;
+    const int rc = ProbeTable(db, upsert.get(), problem);
+    if (IsUnusableFile(rc)) {
+      error = {rc, "table kv cannot hold the game's keys: " + problem};
+      return false;
+    }
+    if ((rc & 0xff) == SQLITE_READONLY) readOnly = problem;
+  }
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    // A write-protected file keeps the journal it has.
+    if (rc != SQLITE_OK && readOnly.empty()) return fail(rc);
+  }
+  if (!hasTable) {
+    if (int rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      return fail(rc);
+    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
+  }
+  if (!readOnly.empty()) upsert.reset();
+  return true;
 }
 
 bool SqliteSaveStore::LoadRows(OpenError& error) {

@@ -65,6 +65,9 @@ class SqliteSaveStore : public MemorySaveStore {
   static std::unique_ptr<SqliteSaveStore> TryOpen(const std::filesystem::path& file,
                                                   OpenError& error);
   static std::unique_ptr<SqliteSaveStore> InMemory(const std::filesystem::path& file);
+  // Finds or creates the kv table and prepares `upsert` on it. A write-protected file gets no
+  // upsert and `readOnly` says why; false, with `error`, when the file is no usable save.
+  static bool PrepareTable(sqlite3* db, Statement& upsert, std::string& readOnly, OpenError& error);
   bool LoadRows(OpenError& error);
   void Persist(const std::string& key, const Value& value) override;
 
