@@ -984,6 +984,31 @@ TEST_F(GamePlaySelfDriving, InFreeDrivingTheCarsDriveRoundTheirRoutesOnTheRoad) 
   ExpectNoErrors();
 }
 
+TEST_F(GamePlaySelfDriving, PutBackOnItsRouteACarDrivesOnRoundItFromThere) {
+  Open(-1);
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 50));
+  h.RunSeconds(20.0f);  // round the first corner of its loop
+  for (Vdc_ControlAssistant* car : cars) {
+    WaypointSystemVdc& d = car->waypointSystemVdc;
+    ASSERT_GT(d.currentWayPoint, 10) << car->name();
+    // As after standing too long: back to the waypoint it set off from.
+    d.ReSpawnVehicle();
+    EXPECT_LT(platform::Distance(car->transform().position(),
+                                 d.registredWaypointPosition->transform().position()),
+              1e-3f);
+  }
+  std::vector<Progress> progress = StartWatching();
+  for (int frame = 0; frame < 1000; ++frame) {  // 20 s
+    ASSERT_NO_FATAL_FAILURE(Watch(progress)) << "frame " << frame;
+  }
+  for (size_t k = 0; k < cars.size(); ++k) {
+    EXPECT_GE(progress[k].passed, 6) << cars[k]->name();
+    EXPECT_GT(progress[k].travelled, 60.0f) << cars[k]->name() << " drives itself on";
+    EXPECT_LT(progress[k].worst, 1.5f) << cars[k]->name() << " near its route";
+  }
+  ExpectNoErrors();
+}
+
 // A car parked in the lane of a self-driving car, ahead of it on the first
 // straight of its loop: `across` metres to the right of its line.
 struct ParkedCase {
