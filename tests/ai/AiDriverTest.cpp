@@ -381,6 +381,18 @@ TEST(ResetAiVehicle, HeldOffRouteItHaltsRespawnsHalfASecondLaterAndCountsAfresh)
   EXPECT_NEAR(frames, 150, 1) << "a full countdown again";
 }
 
+TEST(ResetAiVehicle, APausedGameNeitherHaltsNorMovesARacer) {
+  Racer r(1000.0f);
+  ASSERT_TRUE(r.t.h.RunUntil([&] { return r.ai->ignoringWaypoints(); }, 50));
+  r.ai->currentWaypoint = 2;
+  r.t.h.runtime.clock().timeScale = 0.001f;  // the pause panel's time scale
+  r.t.h.RunFrames(400);
+  EXPECT_FALSE(r.Halted()) << "400 paused frames are not 3 s off the route";
+  EXPECT_GT(r.reset->delay, 2.9f);
+  r.t.h.runtime.clock().timeScale = 1.0f;
+  EXPECT_TRUE(r.t.h.RunUntil([&] { return r.Halted(); }, 160)) << "the countdown goes on after";
+}
+
 TEST(ResetAiVehicle, TheCountdownWaitsWhileOnRouteAndAtTheFirstWaypointOnlyResumes) {
   Racer r(0.3f);  // short back-outs, with driving in between
   r.t.h.RunFrames(1);
