@@ -1,29 +1,25 @@
 #pragma once
-// A hidden window with an OpenGL 3.3 core context for one test. Where no
-// context can be made (no display, no GL driver) `failure` says why and the
+// A hidden game window, with its OpenGL 3.3 core context, for one test.
+// Where none can open (no display, no GL driver) `failure` says why and the
 // test skips:
 //
 //   TEST(MyGl, ...) { GlContext gl; TC_SKIP_WITHOUT_GL(gl); ... }
 
-#include <SDL2/SDL.h>
-
+#include <memory>
 #include <string>
+
+#include "platform/window/Window.h"
 
 namespace testing_support {
 
 class GlContext {
  public:
-  GlContext();
-  ~GlContext();
-  GlContext(const GlContext&) = delete;
-  GlContext& operator=(const GlContext&) = delete;
+  explicit GlContext(int width = 64, int height = 64);
 
-  bool ok() const { return context_ != nullptr; }
+  bool ok() const { return window != nullptr; }
+
+  std::unique_ptr<platform::Window> window;
   std::string failure;
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
 };
 
 }  // namespace testing_support
