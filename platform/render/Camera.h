@@ -1,7 +1,8 @@
 #pragma once
 // A view the window draws: a perspective projection from the object's
-// placement looking along its forward axis, into the whole screen.
-// Cameras draw in order of depth (lower first, so higher ones lie on top).
+// placement looking along its forward axis, into its viewport rectangle of
+// the screen. Cameras draw in order of depth (lower first, so higher ones
+// lie on top).
 
 #include <array>
 #include <vector>
@@ -11,9 +12,25 @@
 
 namespace platform {
 
+// A part of the screen as shares of its size, from the bottom-left corner:
+// {0, 0, 1, 1} is the whole screen, {0.75, 0.7, 0.23, 0.28} a top-right corner.
+struct ViewportRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 1.0f;
+  float height = 1.0f;
+
+  bool operator==(const ViewportRect&) const = default;
+};
+
 class Camera : public Component {
  public:
   static constexpr int kLayerCount = 32;
+
+  // What the camera's rectangle holds before it draws: the scene's sky (the
+  // background colour without one), the background colour, or what lower
+  // cameras drew (only depth is cleared).
+  enum class ClearFlags { Skybox, SolidColor, Depth };
 
   float fieldOfView = 60.0f;     // vertical, degrees
   float nearClipPlane = 0.3f;    // m
@@ -22,6 +39,8 @@ class Camera : public Component {
   std::array<float, kLayerCount> layerCullDistances{};
   float depth = 0.0f;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  ClearFlags clearFlags = ClearFlags::Skybox;
+  ViewportRect rect;
 
   // How far objects of a layer are drawn: its cull distance when positive,
   // never beyond the far plane; the far plane for 0 and for unknown layers.
