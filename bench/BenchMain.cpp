@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -16,13 +17,17 @@ std::vector<RatioGoal>& Goals() {
   return goals;
 }
 
-// Console output as usual, and the real time per iteration of each run kept by name.
+// Console output as usual, and the least real time per iteration of each
+// benchmark kept by name: with repetitions (interleaved, so both sides of a
+// ratio see the same spells of machine load), the minima are compared.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        const double time = run.GetAdjustedRealTime();
+        auto [it, added] = times_.emplace(run.benchmark_name(), time);
+        if (!added) it->second = std::min(it->second, time);
       }
     }
     ConsoleReporter::ReportRuns(runs);

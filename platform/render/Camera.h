@@ -5,10 +5,12 @@
 // lie on top).
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -41,10 +43,16 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   ClearFlags clearFlags = ClearFlags::Skybox;
   ViewportRect rect;
+  uint32_t cullingMask = 0xffffffffu;  // bit i: objects of layer i are drawn
 
   // How far objects of a layer are drawn: its cull distance when positive,
   // never beyond the far plane; the far plane for 0 and for unknown layers.
   float CullDistance(int layer) const;
+  // GL's perspective projection for a viewport of this width / height.
+  Mat4 ProjectionMatrix(float aspect) const;
+  // GL's view matrix for a camera placed at `position` turned by `rotation`:
+  // the engine looks along +Z, GL's view space along -Z.
+  static Mat4 WorldToViewMatrix(const Vec3& position, const Quat& rotation);
 
   // The first enabled camera, in the order they were enabled, whose object
   // is tagged "MainCamera"; null when there is none.
