@@ -1,7 +1,8 @@
 #pragma once
 // Triangle geometry that mesh renderers draw and mesh colliders collide with.
 // Positions are in the object's own frame; indices form counter-clockwise
-// triangles seen from outside.
+// triangles seen from outside. Drawing reads a mesh once, the first time it
+// is drawn: build a new mesh to change its shape.
 
 #include <cstdint>
 #include <memory>

@@ -148,11 +148,11 @@ void Renderer::Draw() {
     targetHeight_ = scene_.height();
   }
   const Sun sun = FindSun();
-  const std::vector<Camera*> cameras = CamerasToDraw();
+  FindCamerasToDraw();
   shadowsDrawn_ = false;
-  if (!cameras.empty() && settings.shadows && sun.shadows) {
+  if (!cameras_.empty() && settings.shadows && sun.shadows) {
     const Camera* main = Camera::main();
-    const Camera& focus = main != nullptr && main->isActiveAndEnabled() ? *main : *cameras.back();
+    const Camera& focus = main != nullptr && main->isActiveAndEnabled() ? *main : *cameras_.back();
     DrawShadows(MakeView(focus, fraction), sun);
   }
   BindTarget();
@@ -160,8 +160,8 @@ void Renderer::Draw() {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const Camera* camera : cameras) DrawCamera(*camera, MakeView(*camera, fraction), sun);
-  stats_.cameras = static_cast<int>(cameras.size());
+  for (const Camera* camera : cameras_) DrawCamera(*camera, MakeView(*camera, fraction), sun);
+  stats_.cameras = static_cast<int>(cameras_.size());
   Present();
 }
 
@@ -201,20 +201,22 @@ Renderer::Sun Renderer::FindSun() const {
 
 // In order of depth; a camera whose rectangle a later, clearing camera
 // covers whole draws nothing anyone sees and is left out.
-std::vector<Camera*> Renderer::CamerasToDraw() const {
-  std::vector<Camera*> cameras = Camera::allCameras();
-  std::stable_sort(cameras.begin(), cameras.end(),
+void Renderer::FindCamerasToDraw() {
+  cameras_ = Camera::allCameras();
+  std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  std::vector<Camera*> shown;
-  for (size_t i = 0; i < cameras.size(); ++i) {
-    bool hidden = false;
-    for (size_t j = i + 1; j < cameras.size() && !hidden; ++j) {
-      hidden = cameras[j]->clearFlags != Camera::ClearFlags::Depth &&
-               Covers(cameras[j]->rect, cameras[i]->rect);
-    }
-    if (!hidden) shown.push_back(cameras[i]);
+  // Kept cameras move down over ones already looked at; only later ones are read.
+  size_t kept = 0;
+  for (size_t i = 0; i < cameras_.size(); ++i) {
+    const Camera* camera = cameras_[i];
+    const bool hidden = std::any_of(cameras_.begin() + static_cast<long>(i) + 1, cameras_.end(),
+                                    [camera](const Camera* above) {
+                                      return above->clearFlags != Camera::ClearFlags::Depth &&
+                                             Covers(above->rect, camera->rect);
+                                    });
+    if (!hidden) cameras_[kept++] = cameras_[i];
   }
-  return shown;
+  cameras_.resize(kept);
 }
 
 Renderer::View Renderer::MakeView(const Camera& camera, float fraction) const {

@@ -66,7 +66,7 @@ class Renderer : public RuntimeModule {
 
   void Gather(float fraction);
   Sun FindSun() const;
-  std::vector<Camera*> CamerasToDraw() const;
+  void FindCamerasToDraw();
   View MakeView(const Camera& camera, float fraction) const;
   void DrawShadows(const View& focus, const Sun& sun);
   void DrawCamera(const Camera& camera, const View& view, const Sun& sun);
@@ -110,6 +110,7 @@ class Renderer : public RuntimeModule {
   ShadowMap noShadows_{1};  // all lit: bound when the sun casts none
   bool shadowsDrawn_ = false;
 
+  std::vector<Camera*> cameras_;
   std::vector<DrawItem> items_;
   std::vector<uint32_t> visible_;
   std::vector<uint32_t> textured_;

@@ -1,7 +1,8 @@
 #pragma once
 // A picture that materials and UI images show. Pixels are optional: a
 // texture without them (or with fewer than width x height) is drawn white,
-// so the material's colour alone shows.
+// so the material's colour alone shows. Drawing reads the pixels once, the
+// first time the texture is drawn.
 
 #include <vector>
 

@@ -62,6 +62,44 @@ TEST_F(Drawing, ATexturesPixelsShowUnderItsMaterialsColour) {
   EXPECT_PIXEL_NEAR(Centre(), (Color{128.0f / 255.0f, 0.5f, 64.0f / 255.0f, 1.0f}));
 }
 
+TEST_F(Drawing, TheSkyIsItsMaterialsColourAtTheTopScaledByItsExposure) {
+  platform::Camera& camera = AddCamera();
+  camera.clearFlags = platform::Camera::ClearFlags::Skybox;
+  camera.transform().SetEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));  // straight up
+  auto sky = std::make_shared<Material>("Sky", Color{0.2f, 0.4f, 0.8f, 1.0f});
+  scene->skybox = sky;
+  struct Case {
+    float exposure;
+    Color seen;
+  };
+  const Case cases[] = {{1.0f, {0.2f, 0.4f, 0.8f, 1.0f}}, {0.5f, {0.1f, 0.2f, 0.4f, 1.0f}}};
+  for (const Case& c : cases) {
+    sky->SetFloat("_Exposure", c.exposure);
+    DrawFrame();
+    EXPECT_PIXEL_NEAR(Centre(), c.seen) << "exposure " << c.exposure;
+  }
+  scene->skybox = nullptr;  // no sky: the camera's background
+  DrawFrame();
+  EXPECT_PIXEL_NEAR(Centre(), Color::blue);
+}
+
+TEST_F(Drawing, ALineIsAStripOfItsWidthOnTheGround) {
+  platform::Camera& camera = AddCamera(Color::black);
+  camera.transform().SetPositionAndRotation(Vec3(0.0f, 20.0f, 0.0f),
+                                            platform::Euler(90.0f, 0.0f, 0.0f));
+  auto& line = h.Create("Route").AddComponent<platform::LineRenderer>();
+  line.SetPositions({Vec3(-30.0f, 0.0f, 0.0f), Vec3(30.0f, 0.0f, 0.0f)});
+  line.width = 2.0f;
+  line.color = Color::yellow;
+  DrawFrame();
+  EXPECT_PIXEL_NEAR(Centre(), Color::yellow);
+  EXPECT_PIXEL_NEAR(Pixel(kWidth / 2, kHeight / 2 + 15), Color::black) << "4 m off the line";
+  line.gameObject().SetLayer(5);
+  camera.cullingMask = ~(1u << 5);
+  DrawFrame();
+  EXPECT_PIXEL_NEAR(Centre(), Color::black) << "its layer is hidden from the camera";
+}
+
 TEST_F(Drawing, CamerasDrawInDepthOrderIntoTheirRectangles) {
   platform::Camera& hidden = AddCamera(Color::yellow);
   hidden.depth = -1.0f;  // the full screen camera above covers it whole
