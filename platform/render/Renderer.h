@@ -8,6 +8,10 @@
 // render scale and stretched over the output; the UI draws on it after.
 //
 // A GL context must be current while the renderer lives (the window's).
+// With a window, a frame goes:
+//   renderer.SetOutputSize(window.drawableWidth(), window.drawableHeight());
+//   runtime.Frame(dt);  // events, the game, then Draw (and the UI's drawing after it)
+//   WriteScreenshot(...) when one is due, then window.Present().
 
 #include <memory>
 #include <vector>
