@@ -4,7 +4,8 @@
 // one static vertex buffer in one draw call with plain sun and ambient
 // shading. The renderer should add at most half on top and stay within 150
 // draw calls. Both wait for the picture to be finished (glFinish), since a
-// software rasteriser works on its own threads; run with LP_NUM_THREADS=2.
+// software rasteriser works on its own threads: two of them unless
+// LP_NUM_THREADS says otherwise.
 // Without an OpenGL context both skip.
 //
 // TC_RENDER_SCREENSHOT=out.png writes the last frame drawn by BM_DrawGameplay.
@@ -48,6 +49,8 @@ TC_RATIO_GOAL({"BM_DrawGameplay/iterations:120/real_time",
 // The context comes first, so the scene's GL objects go before it.
 struct DrawnRace {
   DrawnRace() {
+    // The software rasteriser's threads, unless the run says otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
     platform::WindowSettings settings;
     settings.width = kWidth;
     settings.height = kHeight;

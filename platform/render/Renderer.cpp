@@ -158,8 +158,15 @@ void Renderer::Draw() {
   BindTarget();
   glViewport(0, 0, targetWidth_, targetHeight_);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Black where no camera draws; a first camera that fills the screen
+  // itself leaves nothing to clear.
+  const bool filled = !cameras_.empty() &&
+                      cameras_.front()->clearFlags != Camera::ClearFlags::Depth &&
+                      Covers(cameras_.front()->rect, ViewportRect{});
+  if (!filled) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (const Camera* camera : cameras_) DrawCamera(*camera, MakeView(*camera, fraction), sun);
   stats_.cameras = static_cast<int>(cameras_.size());
   Present();
