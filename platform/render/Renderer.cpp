@@ -297,8 +297,8 @@ void Renderer::DrawCamera(const Camera& camera, const View& view, const Sun& sun
   }
   glDepthMask(GL_TRUE);
   glClear(clear);
-  DrawMeshes(camera, view, sun);
   if (sky) DrawSky(view);
+  DrawMeshes(camera, view, sun);
   DrawFlat(camera, view);
   DrawBlur(camera, view);
   glDisable(GL_SCISSOR_TEST);
@@ -400,10 +400,11 @@ void Renderer::SetUniforms(const gl::GlProgram& program, const View& view, const
   glUniform4fv(program.Uniform("lightDirections"), lightCount, glm::value_ptr(lightData_[2][0]));
 }
 
+// In place of clearing the colour: painting the whole rectangle without a
+// depth test costs a software rasteriser less than testing it afterwards.
 void Renderer::DrawSky(const View& view) {
   const SkyColours sky = SkyOf(*runtime_.GetModule<RenderSettings>()->skybox);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   skyProgram_.Use();
@@ -418,7 +419,6 @@ void Renderer::DrawSky(const View& view) {
   ++stats_.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
 }
 
 void Renderer::DrawFlat(const Camera& camera, const View& view) {

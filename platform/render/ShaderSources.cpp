@@ -121,9 +121,8 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// A grid of kSkyCells x kSkyCells cells over the whole viewport at the far
-// plane, coloured per corner: only pixels that nothing covered pay for the
-// sky, and they pay only for the interpolated colour.
+// A grid of kSkyCells x kSkyCells cells over the whole viewport, coloured
+// per corner: its pixels pay only for the interpolated colour.
 const char* const kSkyVertex = R"(
 const int cells = 8;
 uniform mat4 inverseViewProjection;
