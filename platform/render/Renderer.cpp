@@ -24,10 +24,10 @@ namespace {
 constexpr int kMostLights = 8;              // point and spot lights per camera, the nearest
 constexpr float kParticleSize = 0.06f;      // m
 constexpr float kBlurTexelsPerSize = 6.0f;  // at 720 lines, for a blur size of 1
-constexpr float kSkyLight = 0.4f;
-constexpr int kSkyCells = 8;  // the sky grid's cells a side, as its shader has them  // share of
-                              // the sky's colour that lights surfaces
-const Color kGroundColour{0.33f, 0.31f, 0.29f, 1.0f};
+constexpr float kSkyLight = 0.4f;           // share of the sky's colour that lights surfaces
+constexpr int kSkyCells = 8;                // the sky grid's cells a side, as its shader has them
+const Color kGroundColour{0.33f, 0.31f, 0.29f, 1.0f};  // below the horizon, unless the sky says
+
 // Mesh program variants, by bit: 1 textured, 2 point and spot lights, 4 fog.
 constexpr int kTextured = 1;
 constexpr int kPointLights = 2;
