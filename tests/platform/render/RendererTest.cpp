@@ -100,6 +100,27 @@ TEST_F(Drawing, ALineIsAStripOfItsWidthOnTheGround) {
   EXPECT_PIXEL_NEAR(Centre(), Color::black) << "its layer is hidden from the camera";
 }
 
+// Two metres along x each fixed step.
+struct Slider : platform::Component {
+  void OnPhysicsTick() override { transform().Translate(Vec3(2.0f, 0.0f, 0.0f)); }
+};
+
+TEST_F(Drawing, AnObjectMovedByFixedStepsIsDrawnBetweenItsLastTwoPlacements) {
+  AddCamera(Color::black);
+  scene->ambientLight = Color::white;
+  h.runtime.clock().fixedDeltaTime = 1.0f / 16.0f;
+  auto& box = AddBox(Vec3(0.0f, 0.0f, 10.0f), Paint(Color::white), Vec3(1.0f));
+  box.gameObject().AddComponent<Slider>();
+  h.runtime.Frame(0.0f);          // its first tick: it steps from the next frame on
+  h.runtime.Frame(3.0f / 32.0f);  // one step, x 0 -> 2, and half a step more
+  ASSERT_FLOAT_EQ(h.runtime.clock().FixedStepFraction(), 0.5f);
+  renderer->Draw();
+  // On the front face, 9.5 m ahead, a metre is 8.2 pixels of this picture.
+  EXPECT_PIXEL_NEAR(Pixel(kWidth / 2 + 8, kHeight / 2), Color::white) << "drawn at x = 1";
+  EXPECT_PIXEL_NEAR(Pixel(kWidth / 2 - 6, kHeight / 2), Color::black) << "not where it was";
+  EXPECT_PIXEL_NEAR(Pixel(kWidth / 2 + 18, kHeight / 2), Color::black) << "not where it is";
+}
+
 TEST_F(Drawing, CamerasDrawInDepthOrderIntoTheirRectangles) {
   platform::Camera& hidden = AddCamera(Color::yellow);
   hidden.depth = -1.0f;  // the full screen camera above covers it whole
