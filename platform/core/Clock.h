@@ -17,11 +17,20 @@ struct Clock {
   double fixedTime = 0.0;                // start of the latest fixed step
   double realtimeSinceStartup = 0.0;
   int64_t frameCount = 0;
+  int64_t fixedStepCount = 0;  // fixed steps run so far
   bool inFixedStep = false;
 
   // The fixed step in game time, for counters that advance one fixed step a
   // rendered frame yet must crawl while the game is paused.
   float scaledFixedDeltaTime() const { return fixedDeltaTime * std::max(0.0f, timeScale); }
+
+  // How far time has gone past the latest fixed step, in steps (0 to 1):
+  // drawing puts moving objects this share of the way from their placement
+  // of the previous fixed step to that of the latest.
+  float FixedStepFraction() const {
+    if (fixedDeltaTime <= 0.0f) return 1.0f;
+    return std::clamp(static_cast<float>((time - fixedTime) / fixedDeltaTime), 0.0f, 1.0f);
+  }
 };
 
 }  // namespace platform

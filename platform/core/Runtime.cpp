@@ -102,6 +102,7 @@ void Runtime::RunFixedSteps() {
   // time equals the fixed step.
   while (clock_.fixedTime + step <= clock_.time + 1e-9) {
     clock_.fixedTime += step;
+    ++clock_.fixedStepCount;
     Dispatch(kPhysicsTickList, [](Component& c) { c.OnPhysicsTick(); });
     for (auto& m : modules_) m->FixedStep(clock_.fixedDeltaTime);
   }

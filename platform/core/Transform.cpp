@@ -8,6 +8,11 @@
 namespace platform {
 namespace {
 
+Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) *
+         glm::scale(Mat4(1.0f), scale);
+}
+
 Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
   auto div = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
   return Vec3(div(a.x, b.x), div(a.y, b.y), div(a.z, b.z));
@@ -16,16 +21,19 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 void Transform::SetLocalPosition(const Vec3& p) {
+  KeepPrevious();
   localPosition_ = p;
   Touch();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
+  KeepPrevious();
   localRotation_ = glm::normalize(q);
   Touch();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+  KeepPrevious();
   localScale_ = s;
   Touch();
 }
@@ -71,9 +79,58 @@ Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
   return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+}
+
+void Transform::KeepPrevious() {
+  const Clock& clock = owner_->runtime().clock();
+  if (!clock.inFixedStep) {
+    previousStep_ = -1;
+    return;
+  }
+  if (previousStep_ == clock.fixedStepCount) return;
+  previousStep_ = clock.fixedStepCount;
+  previousPosition_ = localPosition_;
+  previousRotation_ = localRotation_;
+  previousScale_ = localScale_;
+}
+
+bool Transform::movedInLatestFixedStep() const {
+  return previousStep_ >= 0 && previousStep_ == owner_->runtime().clock().fixedStepCount;
+}
+
+void Transform::InterpolatedLocal(float t, Vec3& position, Quat& rotation, Vec3& scale) const {
+  if (!movedInLatestFixedStep()) {
+    position = localPosition_;
+    rotation = localRotation_;
+    scale = localScale_;
+    return;
+  }
+  position = Lerp(previousPosition_, localPosition_, t);
+  rotation = Slerp(previousRotation_, localRotation_, t);
+  scale = Lerp(previousScale_, localScale_, t);
+}
+
+Mat4 Transform::InterpolatedLocalToWorldMatrix(float t) const {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  InterpolatedLocal(t, position, rotation, scale);
+  const Mat4 local = Compose(position, rotation, scale);
+  return parent_ != nullptr ? parent_->InterpolatedLocalToWorldMatrix(t) * local : local;
+}
+
+Vec3 Transform::InterpolatedPosition(float t) const {
+  return Vec3(InterpolatedLocalToWorldMatrix(t)[3]);
+}
+
+Quat Transform::InterpolatedRotation(float t) const {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  InterpolatedLocal(t, position, rotation, scale);
+  return parent_ != nullptr ? parent_->InterpolatedRotation(t) * rotation : rotation;
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {

@@ -69,12 +69,26 @@ class Transform {
   // uses it to notice placements that game code moved.
   uint64_t version() const { return version_; }
 
+  // Drawing between fixed steps. The first change inside a fixed step keeps
+  // the local placement from before it; a change outside fixed steps (a
+  // teleport, a camera) drops it, so the object is drawn where it is. Only
+  // objects that moved pay for this.
+  bool movedInLatestFixedStep() const;
+  // t of the way (0 to 1, Clock::FixedStepFraction) from the placement of the
+  // previous fixed step to that of the latest, through the parent chain.
+  Mat4 InterpolatedLocalToWorldMatrix(float t) const;
+  Vec3 InterpolatedPosition(float t) const;
+  Quat InterpolatedRotation(float t) const;
+
  private:
   friend class GameObject;
   friend class Runtime;
 
   explicit Transform(GameObject* owner) : owner_(owner) {}
   void Touch() { ++version_; }
+  // Called before every change of the local placement.
+  void KeepPrevious();
+  void InterpolatedLocal(float t, Vec3& position, Quat& rotation, Vec3& scale) const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -83,6 +97,10 @@ class Transform {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   uint64_t version_ = 0;
+  int64_t previousStep_ = -1;  // the fixed step whose first change kept the previous placement
+  Vec3 previousPosition_{0.0f};
+  Quat previousRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 previousScale_{1.0f};
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -21,6 +23,17 @@ float Camera::CullDistance(int layer) const {
   if (layer < 0 || layer >= kLayerCount) return farClipPlane;
   const float distance = layerCullDistances[static_cast<size_t>(layer)];
   return distance > 0.0f ? std::min(distance, farClipPlane) : farClipPlane;
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  const float nearPlane = std::max(nearClipPlane, 0.01f);
+  return glm::perspective(glm::radians(Clamp(fieldOfView, 1.0f, 179.0f)), aspect, nearPlane,
+                          std::max(farClipPlane, nearPlane * 2.0f));
+}
+
+Mat4 Camera::WorldToViewMatrix(const Vec3& position, const Quat& rotation) {
+  const Mat4 world = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);
+  return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
 Camera* Camera::main() {

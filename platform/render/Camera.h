@@ -1,19 +1,38 @@
 #pragma once
 // A view the window draws: a perspective projection from the object's
-// placement looking along its forward axis, into the whole screen.
-// Cameras draw in order of depth (lower first, so higher ones lie on top).
+// placement looking along its forward axis, into its viewport rectangle of
+// the screen. Cameras draw in order of depth (lower first, so higher ones
+// lie on top).
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform {
+
+// A part of the screen as shares of its size, from the bottom-left corner:
+// {0, 0, 1, 1} is the whole screen, {0.75, 0.7, 0.23, 0.28} a top-right corner.
+struct ViewportRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 1.0f;
+  float height = 1.0f;
+
+  bool operator==(const ViewportRect&) const = default;
+};
 
 class Camera : public Component {
  public:
   static constexpr int kLayerCount = 32;
+
+  // What the camera's rectangle holds before it draws: the scene's sky (the
+  // background colour without one), the background colour, or what lower
+  // cameras drew (only depth is cleared).
+  enum class ClearFlags { Skybox, SolidColor, Depth };
 
   float fieldOfView = 60.0f;     // vertical, degrees
   float nearClipPlane = 0.3f;    // m
@@ -22,10 +41,18 @@ class Camera : public Component {
   std::array<float, kLayerCount> layerCullDistances{};
   float depth = 0.0f;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  ClearFlags clearFlags = ClearFlags::Skybox;
+  ViewportRect rect;
+  uint32_t cullingMask = 0xffffffffu;  // bit i: objects of layer i are drawn
 
   // How far objects of a layer are drawn: its cull distance when positive,
   // never beyond the far plane; the far plane for 0 and for unknown layers.
   float CullDistance(int layer) const;
+  // GL's perspective projection for a viewport of this width / height.
+  Mat4 ProjectionMatrix(float aspect) const;
+  // GL's view matrix for a camera placed at `position` turned by `rotation`:
+  // the engine looks along +Z, GL's view space along -Z.
+  static Mat4 WorldToViewMatrix(const Vec3& position, const Quat& rotation);
 
   // The first enabled camera, in the order they were enabled, whose object
   // is tagged "MainCamera"; null when there is none.

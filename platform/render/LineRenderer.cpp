@@ -3,8 +3,29 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/render/EnabledList.h"
 
 namespace platform {
+namespace {
+
+EnabledList<LineRenderer>& Enabled() {
+  static EnabledList<LineRenderer> lines;
+  return lines;
+}
+
+}  // namespace
+
+const std::vector<LineRenderer*>& LineRenderer::enabledLines() {
+  return Enabled().items();
+}
+
+void LineRenderer::OnActivated() {
+  Enabled().Join(this, enabledSlot_);
+}
+
+void LineRenderer::OnDeactivated() {
+  Enabled().Leave(enabledSlot_, &LineRenderer::enabledSlot_);
+}
 
 void LineRenderer::SetPositionCount(int count) {
   if (count < 0) {

@@ -26,8 +26,15 @@ class LineRenderer : public Component {
   void SetPositions(const std::vector<Vec3>& positions) { positions_ = positions; }
   const std::vector<Vec3>& positions() const { return positions_; }
 
+  // Every enabled line, in no particular order.
+  static const std::vector<LineRenderer*>& enabledLines();
+
+  void OnActivated() override;
+  void OnDeactivated() override;
+
  private:
   std::vector<Vec3> positions_;
+  int enabledSlot_ = -1;
 };
 
 }  // namespace platform

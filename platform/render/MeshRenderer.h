@@ -16,7 +16,19 @@ class MeshRenderer : public Component {
   // Shared materials: recolouring one recolours every renderer that uses it.
   std::vector<std::shared_ptr<Material>> materials;
 
+  // The mesh is drawn with the first material; the rest are kept for the
+  // garage's skins.
   const std::shared_ptr<Material>& material() const;  // the first, or null
+  bool castShadows = true;
+
+  // Every enabled mesh renderer, in no particular order.
+  static const std::vector<MeshRenderer*>& enabledRenderers();
+
+  void OnActivated() override;
+  void OnDeactivated() override;
+
+ private:
+  int enabledSlot_ = -1;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // whether it plays. The window draws the particles; game code starts and
 // stops it.
 
+#include <vector>
+
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -24,8 +26,15 @@ class ParticleEffect : public Component {
 
   void OnCreated() override { playing_ = playOnAwake; }
 
+  // Every enabled effect, in no particular order.
+  static const std::vector<ParticleEffect*>& enabledEffects();
+
+  void OnActivated() override;
+  void OnDeactivated() override;
+
  private:
   bool playing_ = false;
+  int enabledSlot_ = -1;
 };
 
 }  // namespace platform

@@ -1,7 +1,13 @@
 #pragma once
-// A picture that materials and UI images show.
+// A picture that materials and UI images show. Pixels are optional: a
+// texture without them (or with fewer than width x height) is drawn white,
+// so the material's colour alone shows. Drawing reads the pixels once, the
+// first time the texture is drawn.
+
+#include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/core/Color.h"
 
 namespace platform {
 
@@ -11,6 +17,7 @@ class Texture : public Asset {
 
   int width;
   int height;
+  std::vector<Color32> pixels;  // rows from the top, width x height
 };
 
 }  // namespace platform

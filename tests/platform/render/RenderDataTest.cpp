@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "tests/support/Harness.h"
 
@@ -80,6 +82,37 @@ TEST(RenderSettings, SettingsMadeWhileASceneBuildsLastUntilTheSceneGoes) {
   EXPECT_EQ(settings.skybox, nullptr);
   EXPECT_FALSE(settings.fog);
   EXPECT_EQ(settings.ambientLight, RenderSettings().ambientLight);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::MeshRenderer;
+
+bool Listed(const MeshRenderer* r) {
+  const auto& all = MeshRenderer::enabledRenderers();
+  return std::find(all.begin(), all.end(), r) != all.end();
+}
+
+TEST(MeshRenderer, EnabledRenderersAreListedUntilDisabledOrDestroyed) {
+  {
+    Harness h;
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 4; ++i) {
+      renderers.push_back(&h.Create("Prop " + std::to_string(i)).AddComponent<MeshRenderer>());
+    }
+    EXPECT_EQ(MeshRenderer::enabledRenderers().size(), 4u);
+    renderers[0]->SetEnabled(false);              // the last one takes its place
+    renderers[2]->gameObject().SetActive(false);  // inactive objects draw nothing
+    h.runtime.Destroy(&renderers[3]->gameObject());
+    EXPECT_EQ(MeshRenderer::enabledRenderers(), std::vector<MeshRenderer*>{renderers[1]});
+    renderers[0]->SetEnabled(true);
+    renderers[2]->gameObject().SetActive(true);
+    EXPECT_TRUE(Listed(renderers[0]) && Listed(renderers[1]) && Listed(renderers[2]));
+    EXPECT_EQ(MeshRenderer::enabledRenderers().size(), 3u);
+  }
+  EXPECT_TRUE(MeshRenderer::enabledRenderers().empty()) << "a runtime leaves none behind";
 }
 
 }  // namespace
