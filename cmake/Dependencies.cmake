@@ -17,6 +17,12 @@ endif()
 # Bullet: Debian's CMake config lists a library it does not ship; use pkg-config.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET GLOBAL bullet)
 
+# The window, GL through epoxy, and stb's image writer (Debian's libstb holds
+# the implementations).
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET GLOBAL epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)
+
 # Recast/Detour ships no CMake config.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
