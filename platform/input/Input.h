@@ -56,6 +56,9 @@ class Input : public RuntimeModule {
   // Holds an action as if a bound control were held (on-screen buttons).
   void SetVirtualAction(InputAction action, bool held);
   void ReleaseAll();  // focus lost: nothing stays held
+  // Reads the actions again, for controls fed at the start of the frame
+  // (after this module's own step), so that same frame sees them.
+  void RefreshActions() { UpdateActions(); }
 
   // Fingers, in pixels. The first finger down, while no other is, also
   // works the pointer until it lifts.

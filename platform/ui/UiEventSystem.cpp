@@ -123,6 +123,7 @@ Selectable* UiEventSystem::SelectedControl() const {
 void UiEventSystem::FrameStarted() {
   LayoutGroup::RebuildAll();
   for (TouchDrivingControls* controls : TouchDrivingControls::active()) controls->Feed(input_);
+  if (!TouchDrivingControls::active().empty()) input_.RefreshActions();
   TakeText();
 
   const Vec2 position = input_.pointerPosition();
