@@ -167,10 +167,17 @@ void UiEventSystem::PointerUp(Vec2 position) {
   if (pressed->IsInteractable() && ControlAt(position) == pressed) pressed->OnPointerClick();
 }
 
-// The mouse over a control, or a finger that is down on it.
+// The mouse over a control, or a finger that is down on it. Looked for only
+// when the pointer moved, pressed or let go: a search walks every canvas.
 void UiEventSystem::Hover() {
+  const Vec2 position = input_.pointerPosition();
+  const bool changed = position != hoverPosition_ || input_.GetPointerDown() ||
+                       input_.GetPointerUp() || input_.pointerIsTouch() != hoverTouch_;
+  if (!changed) return;
+  hoverPosition_ = position;
+  hoverTouch_ = input_.pointerIsTouch();
   const bool points = !input_.pointerIsTouch() || input_.GetPointer();
-  Selectable* now = points ? ControlAt(input_.pointerPosition()) : nullptr;
+  Selectable* now = points ? ControlAt(position) : nullptr;
   Selectable* before = hovered_.get();
   if (now == before) return;
   if (before != nullptr) before->isPointerInside = false;

@@ -9,7 +9,8 @@
 //   - a pointer press selects the control under it (or nothing) and starts a
 //     slider drag there; while held, the pressed slider follows the pointer;
 //   - a release over the control that was pressed clicks it;
-//   - the mouse highlights the control under it (a finger highlights nothing);
+//   - the mouse highlights the control under it (a lifted finger highlights
+//     nothing), looked for again when the pointer moves or presses;
 //   - the arrow keys, the controller's pad or left stick move the selection
 //     to the nearest navigable control in that direction (the first one when
 //     nothing is selected), and Return or the controller's A submits the
@@ -87,6 +88,8 @@ class UiEventSystem : public RuntimeModule {
   Ref<Selectable> hovered_;
   std::string typed_;
   bool selecting_ = false;
+  Vec2 hoverPosition_{-1.0f};  // where the hover was looked for last
+  bool hoverTouch_ = false;
   Vec2 stick_{0.0f};  // the left stick's direction pushed last, for edges
 };
 
