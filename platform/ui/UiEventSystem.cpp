@@ -57,12 +57,15 @@ float Suitability(Vec2 offset, Vec2 dir) {
   return along / squared;
 }
 
-Vec2 Edge(Vec2 value, Vec2 previous) {
-  auto axis = [](float now, float before) {
-    const float pushed = std::abs(now) >= kStickPush ? std::copysign(1.0f, now) : 0.0f;
-    return pushed != 0.0f && pushed != before ? pushed : 0.0f;
-  };
-  return {axis(value.x, previous.x), axis(value.y, previous.y)};
+// The stick's lean as -1, 0 or 1 per axis.
+Vec2 Leaning(Vec2 stick) {
+  auto axis = [](float v) { return std::abs(v) >= kStickPush ? std::copysign(1.0f, v) : 0.0f; };
+  return {axis(stick.x), axis(stick.y)};
+}
+
+// The axes that lean now and did not lean that way before.
+Vec2 NewLean(Vec2 now, Vec2 before) {
+  return {now.x != before.x ? now.x : 0.0f, now.y != before.y ? now.y : 0.0f};
 }
 
 }  // namespace
@@ -212,11 +215,10 @@ Vec2 UiEventSystem::NavigationDirection() {
   };
   Vec2 direction{step(Key::Left, Key::Right, GamepadButton::DpadLeft, GamepadButton::DpadRight),
                  step(Key::Up, Key::Down, GamepadButton::DpadUp, GamepadButton::DpadDown)};
-  const Vec2 stick{input_.GetGamepadAxis(GamepadAxis::LeftX),
-                   input_.GetGamepadAxis(GamepadAxis::LeftY)};
-  const Vec2 pushed = Edge(stick, stick_);
-  stick_ = {std::abs(stick.x) >= kStickPush ? std::copysign(1.0f, stick.x) : 0.0f,
-            std::abs(stick.y) >= kStickPush ? std::copysign(1.0f, stick.y) : 0.0f};
+  const Vec2 lean = Leaning(
+      {input_.GetGamepadAxis(GamepadAxis::LeftX), input_.GetGamepadAxis(GamepadAxis::LeftY)});
+  const Vec2 pushed = NewLean(lean, stick_);
+  stick_ = lean;
   if (direction == Vec2(0.0f)) direction = pushed;
   // One axis at a time: a diagonal goes sideways.
   if (direction.x != 0.0f) direction.y = 0.0f;
