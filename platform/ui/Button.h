@@ -15,6 +15,7 @@ class Button : public Selectable {
   void Click();
 
   void OnPointerClick() override { Click(); }
+  void OnSubmit() override { Click(); }
 };
 
 }  // namespace platform

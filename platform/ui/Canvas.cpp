@@ -31,6 +31,7 @@ void Walk(GameObject& object, Rect parentUnits, float scale,
 }  // namespace
 
 float Canvas::scaleFactor() const {
+  if (renderMode == RenderMode::WorldSpace) return 1.0f;
   if (screenSize.x <= 0.0f || screenSize.y <= 0.0f || referenceResolution.x <= 0.0f ||
       referenceResolution.y <= 0.0f) {
     return 1.0f;
@@ -41,8 +42,21 @@ float Canvas::scaleFactor() const {
 }
 
 Rect Canvas::unitRect() const {
+  if (renderMode == RenderMode::WorldSpace) {
+    const RectTransform* own = GetComponent<RectTransform>();
+    const Vec2 size = own != nullptr ? own->sizeDelta : Vec2(100.0f, 100.0f);
+    return {0.0f, 0.0f, size.x, size.y};
+  }
   const float scale = scaleFactor();
   return {0.0f, 0.0f, screenSize.x / scale, screenSize.y / scale};
+}
+
+Vec3 Canvas::WorldPoint(Vec2 unitPoint) const {
+  const RectTransform* own = GetComponent<RectTransform>();
+  const Rect units = unitRect();
+  const Vec2 pivot = own != nullptr ? own->pivot : Vec2(0.5f, 0.5f);
+  const Vec2 local = unitPoint - pivot * Vec2(units.width, units.height);
+  return transform().TransformPoint(Vec3(local.x, -local.y, 0.0f));
 }
 
 void Canvas::ForEachElement(const std::function<void(GameObject&, const Rect&)>& visit) const {

@@ -5,6 +5,12 @@
 // matchWidthOrHeight 0.5 a screen twice as wide and half as high keeps the
 // scale at 1. A canvas always covers the whole screen, also inside another
 // canvas's tree.
+//
+// A world-space canvas instead lies in the scene (health bars above cars): its
+// own RectTransform's sizeDelta is its size in canvas units, one unit per
+// metre of its object's local space before that object's scale, centred on
+// the object's position at the RectTransform's pivot; y runs down the canvas
+// as on screen. It is drawn through a camera and takes no pointer.
 
 #include <functional>
 #include <vector>
@@ -19,15 +25,20 @@ class Runtime;
 
 class Canvas : public Component {
  public:
+  enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Vec2 screenSize{1920.0f, 1080.0f};  // pixels; the window keeps it current
   Vec2 referenceResolution{1920.0f, 1080.0f};
   float matchWidthOrHeight = 0.5f;  // 0 follows the width ratio, 1 the height ratio
   int sortingOrder = 0;             // canvases with a higher order lie on top
 
-  // Pixels per canvas unit; 1 while a size is not positive.
+  // Pixels per canvas unit; 1 while a size is not positive, and in world space.
   float scaleFactor() const;
-  // The whole screen in canvas units.
+  // The whole screen in canvas units; a world-space canvas's own rectangle.
   Rect unitRect() const;
+  // A point of a world-space canvas (canvas units) in the world.
+  Vec3 WorldPoint(Vec2 unitPoint) const;
 
   // Every active object of this canvas's tree in drawing order (parents
   // before their children, children in order, so later ones lie on top),

@@ -52,7 +52,37 @@ void Slider::Set(float value, bool notify) {
   const float constrained = Constrain(value);
   if (constrained == value_) return;
   value_ = constrained;
+  UpdateVisuals();
   if (notify) onValueChanged.Invoke(value_);
+}
+
+void Slider::UpdateVisuals() {
+  const bool horizontal =
+      direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+  const bool reversed = direction == Direction::RightToLeft || direction == Direction::BottomToTop;
+  const auto axis = static_cast<glm::length_t>(horizontal ? 0 : 1);
+  // UI space runs down: a bottom-to-top bar grows from the high end of y.
+  const float f = normalizedValue();
+  const float at = reversed ? 1.0f - f : f;
+  if (RectTransform* fill = fillRect.get()) {
+    fill->anchorMin[axis] = reversed ? at : 0.0f;
+    fill->anchorMax[axis] = reversed ? 1.0f : at;
+  }
+  if (RectTransform* handle = handleRect.get()) {
+    handle->anchorMin[axis] = at;
+    handle->anchorMax[axis] = at;
+  }
+}
+
+bool Slider::OnMove(Vec2 move) {
+  const bool horizontal =
+      direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+  const float along = horizontal ? move.x : -move.y;  // up is towards the top of the screen
+  if (along == 0.0f) return false;
+  const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+  const float step = wholeNumbers_ ? 1.0f : (maxValue_ - minValue_) / 10.0f;
+  SetValue(value_ + (reversed ? -along : along) * step);
+  return true;
 }
 
 void Slider::DragTo(Vec2 position) {

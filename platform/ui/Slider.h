@@ -4,7 +4,9 @@
 // it is also rounded (halves to even). onValueChanged runs with the new value
 // whenever the value changes, also when a new range moves it.
 
+#include "platform/core/Ref.h"
 #include "platform/events/SceneEvent.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace platform {
@@ -14,6 +16,10 @@ class Slider : public Selectable {
   enum class Direction { LeftToRight, RightToLeft, TopToBottom, BottomToTop };
 
   Direction direction = Direction::LeftToRight;
+  // Shown parts: the fill is stretched from the start of the range to the
+  // value, the handle sits at the value (both by their anchors).
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
   SceneEvent<float> onValueChanged;
 
   float minValue() const { return minValue_; }
@@ -31,13 +37,18 @@ class Slider : public Selectable {
   float normalizedValue() const;
   void SetNormalizedValue(float fraction);
 
+  void OnActivated() override { UpdateVisuals(); }
   void OnPointerDown(Vec2 position) override { DragTo(position); }
   void OnDrag(Vec2 position) override { DragTo(position); }
+  // Along the slider's own axis a direction steps the value by a tenth of
+  // the range (by 1 with whole numbers); across it the focus moves on.
+  bool OnMove(Vec2 move) override;
 
  private:
   float Constrain(float value) const;
   void Set(float value, bool notify);
   void DragTo(Vec2 position);
+  void UpdateVisuals();
 
   float minValue_ = 0.0f;
   float maxValue_ = 1.0f;

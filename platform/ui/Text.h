@@ -20,6 +20,8 @@ enum class TextAnchor {
   LowerRight
 };
 
+enum class HorizontalWrapMode { Wrap, Overflow };
+
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
@@ -27,6 +29,8 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 24;  // canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;  // lines break to fit the width
+  float lineSpacing = 1.0f;                                          // times the font's line height
 };
 
 }  // namespace platform

@@ -27,6 +27,18 @@ size_t CharacterLength(std::string_view text, size_t at) {
   return length == announced ? length : 1;
 }
 
+char32_t Decode(std::string_view text, size_t at) {
+  const size_t length = CharacterLength(text, at);
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (length == 1) return lead < 0x80u ? lead : U'\uFFFD';
+  // The lead byte keeps 7 - length payload bits; each continuation six.
+  char32_t code = lead & (0x7Fu >> length);
+  for (size_t i = 1; i < length; ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+  }
+  return code;
+}
+
 size_t CharacterCount(std::string_view text) {
   size_t count = 0;
   for (size_t at = 0; at < text.size(); at += CharacterLength(text, at)) ++count;

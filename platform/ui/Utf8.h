@@ -16,5 +16,8 @@ std::string_view Prefix(std::string_view text, size_t count);
 void PopBack(std::string& text);
 // Length in bytes of the character that starts at `at`.
 size_t CharacterLength(std::string_view text, size_t at);
+// The code point of the character that starts at `at`; U+FFFD for a byte of
+// a broken sequence.
+char32_t Decode(std::string_view text, size_t at);
 
 }  // namespace platform::utf8

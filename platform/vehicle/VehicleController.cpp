@@ -351,8 +351,8 @@ void VehicleController::ReadPlayerInput(const Motion& m) {
   if (input_ == nullptr) return;
   const float vertical = input_->GetAxis("Vertical");
   steerInput = input_->GetAxis("Horizontal");
-  handbrakeInput = input_->GetKey(Key::Space) ? 1.0f : 0.0f;
-  boostInput = input_->GetKey(Key::LeftShift) ? 1.0f : 0.0f;
+  handbrakeInput = input_->GetActionValue(InputAction::Handbrake);
+  boostInput = input_->GetAction(InputAction::Nitro) ? 1.0f : 0.0f;
   clutchInput = 0.0f;
   const float sense = direction < 0 ? -1.0f : 1.0f;
   float pedal = vertical * sense;  // positive drives along the current direction

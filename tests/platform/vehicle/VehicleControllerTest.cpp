@@ -119,6 +119,26 @@ TEST_F(Straight, NitroDrainsWhileBoostingPushesHarderAndRefillsAfter) {
   EXPECT_FALSE(car.isBoosting());
 }
 
+TEST_F(Straight, NitroAndHandbrakeFollowTheirBindingsAndTheTouchButtons) {
+  town.input.SetVirtualAxis("Vertical", 1.0f);
+  ASSERT_TRUE(town.h.RunUntil([&] { return car.speed() >= 30.0f; }, 1000));
+  town.input.ListenForBinding(platform::InputAction::Nitro, platform::InputDevice::Keyboard);
+  town.input.SetKey(Key::N, true);
+  town.input.SetKey(Key::Space, true);
+  town.h.RunFrames(1);
+  EXPECT_EQ(car.boostInput, 1.0f) << "the rebound key boosts";
+  EXPECT_EQ(car.handbrakeInput, 1.0f);
+  town.input.SetKey(Key::N, false);
+  town.input.SetKey(Key::Space, false);
+  town.input.SetKey(Key::LeftShift, true);
+  town.h.RunFrames(1);
+  EXPECT_EQ(car.boostInput, 0.0f) << "the old key no longer does";
+  EXPECT_EQ(car.handbrakeInput, 0.0f);
+  town.input.SetVirtualAction(platform::InputAction::Handbrake, true);
+  town.h.RunFrames(1);
+  EXPECT_EQ(car.handbrakeInput, 1.0f) << "an on-screen button holds it too";
+}
+
 TEST_F(Straight, BrakeOverrideKeepsBrakingWhateverThePlayersPedalSays) {
   town.input.SetVirtualAxis("Vertical", 1.0f);
   ASSERT_TRUE(town.h.RunUntil([&] { return car.speed() >= 50.0f; }, 1000));
