@@ -6,7 +6,7 @@
 #include "ads/GlobleEvents.h"
 #include "content/DataLoader.h"
 #include "core/GameManager.h"
-#include "missions/MissionsRuntime.h"
+#include "core/SessionLookups.h"
 #include "missions/NPC_Status.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"

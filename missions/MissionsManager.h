@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/CatalogueEnums.h"
-#include "missions/MissionEvents.h"
+#include "core/MissionEvents.h"
 #include "missions/OnRaceVehicles.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

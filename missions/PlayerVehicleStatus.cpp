@@ -67,6 +67,13 @@ void PlayerVehicleStatus::SetPlayerVehicleSpecsInOpenWorld() {
   carController->InitGears();
 }
 
+void SetOpenWorldSpecs(platform::GameObject* vehicle) {
+  if (vehicle == nullptr) return;
+  if (auto* status = vehicle->GetComponent<PlayerVehicleStatus>()) {
+    status->SetPlayerVehicleSpecsInOpenWorld();
+  }
+}
+
 void PlayerVehicleStatus::OnLateTick() {
   if (!useNos || !carController) return;
   const float speed = carController->speed();
