@@ -41,10 +41,12 @@ Ref<DataLoader> DataLoader::instance_;
 
 void DataLoader::OnCreated() {
   instance_ = this;
+  Provide(*this);
 }
 
 void DataLoader::OnDestroyed() {
   if (instance_ == this) instance_.reset();
+  Withdraw(*this);
 }
 
 platform::AssetLoader* DataLoader::Loader() const {

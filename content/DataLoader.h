@@ -18,6 +18,7 @@
 
 #include "content/DataLoaderEvents.h"
 #include "core/GameDataManager.h"
+#include "missions/ContentRequests.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -25,7 +26,7 @@
 
 namespace game {
 
-class DataLoader : public platform::Component {
+class DataLoader : public platform::Component, public ContentRequests {
  public:
   std::shared_ptr<GameDataManager> dataManager;  // the catalogue, set in scene data
   int32_t mapID_ = 0;                            // remembered by LoadSelectedGameMap
@@ -49,18 +50,18 @@ class DataLoader : public platform::Component {
                                                   const platform::Transform& spawnPoint);
   void UnloadSelectedPlayerVehicle(int32_t vehicleID);
   void UnloadSelectedRacingVehicle(int32_t vehicleID);
-  void UnloadSelectedPoliceVehicle(platform::GameObject* vehicle);
+  void UnloadSelectedPoliceVehicle(platform::GameObject* vehicle) override;
   void UnloadAll_AiRacingVehicles();
   // Completes when every player vehicle is released and the list is clear.
   platform::ResumableTask<> UnloadAllPlayerVehicels();
-  void UnloadAllPoliceVehicles();
+  void UnloadAllPoliceVehicles() override;
   void LoadAllPlayerVehicles();
 
   void LoadSkybox(int32_t skyboxID);
   platform::LoadHandle LoadAndGetSkybox(int32_t skyboxID);
   platform::LoadHandle LoadAndIntstantiateRain();
 
-  void LoadScene_(const std::string& sceneName);
+  void LoadScene_(const std::string& sceneName) override;
 
   void OnCreated() override;
   void OnDestroyed() override;

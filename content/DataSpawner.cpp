@@ -26,10 +26,12 @@ platform::Ref<DataSpawner> DataSpawner::instance_;
 
 void DataSpawner::OnDestroyed() {
   if (instance_.get() == this) instance_.reset();
+  Withdraw(*this);
 }
 
 void DataSpawner::OnFirstTick() {
   instance_ = this;
+  Provide(*this);
   GameManager* session = GameManager::instance();
   if (session == nullptr) return;
   if (missionTestState) {

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "ads/GlobleEvents.h"
-#include "content/DataLoader.h"
 #include "core/GameManager.h"
 #include "core/SessionLookups.h"
+#include "missions/ContentRequests.h"
 #include "missions/NPC_Status.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -264,7 +264,7 @@ void MissionsManager::Evaded() {
     ui->EnableDisableCopStatusPanel(false);
     ui->ActiveSuccesPanel(kAskForSuccessDelay);
   }
-  if (DataLoader* loader = DataLoader::instance()) loader->UnloadAllPoliceVehicles();
+  if (ContentRequests* content = ContentRequests::current()) content->UnloadAllPoliceVehicles();
   events.onEvadeCop.Invoke();
   InvokeGlobal(&GlobleEventsData::onEvadeCop);
 }

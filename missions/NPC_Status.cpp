@@ -1,7 +1,7 @@
 #include "missions/NPC_Status.h"
 
-#include "content/DataLoader.h"
 #include "core/GameManager.h"
+#include "missions/ContentRequests.h"
 #include "missions/MissionsManager.h"
 #include "platform/log/Log.h"
 #include "ui/UiManager.h"
@@ -42,8 +42,9 @@ void NPC_Status::ApplyDamage() {
 }
 
 void NPC_Status::OnDeadReleaseCopVehihcle() {
-  if (DataLoader* loader = DataLoader::instance())
-    loader->UnloadSelectedPoliceVehicle(&gameObject());
+  if (ContentRequests* content = ContentRequests::current()) {
+    content->UnloadSelectedPoliceVehicle(&gameObject());
+  }
 }
 
 void NPC_Status::OnDeadUpdateDestroyedCop() {
