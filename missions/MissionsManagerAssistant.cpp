@@ -1,8 +1,8 @@
 #include "missions/MissionsManagerAssistant.h"
 
 #include "core/GameManager.h"
-#include "missions/ContentRequests.h"
 #include "missions/MissionsManager.h"
+#include "missions/SceneChanges.h"
 #include "missions/SceneMissions.h"
 
 namespace game {
@@ -42,8 +42,7 @@ void MissionsManagerAssistant::ActiveAllMissions() {
 }
 
 void MissionsManagerAssistant::StartMission() {
-  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = true;
-  if (ContentRequests* content = ContentRequests::current()) content->LoadScene_("GamePlay");
+  ReloadForMission();
 }
 
 }  // namespace game

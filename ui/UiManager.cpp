@@ -8,16 +8,16 @@
 #include "ads/GlobleEvents.h"
 #include "ads/MediationHandler.h"
 #include "ads/Online.h"
-#include "content/DataLoader.h"
 #include "core/GameManager.h"
 #include "core/SaturatingMath.h"
 #include "core/SessionLookups.h"
 #include "missions/MissionsManager.h"
+#include "missions/PlayAnalytics.h"
 #include "missions/PlayerVehicleStatus.h"
+#include "missions/SceneChanges.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
-#include "platform/sdk/analytics/Analytics.h"
 #include "platform/tasks/Waits.h"
 
 namespace game {
@@ -30,8 +30,6 @@ constexpr float kVisionRise = 3.0f;         // × the frame time
 constexpr float kEvadeDistance = 300.0f;    // metres
 constexpr float kEvadeRise = 2.0f;          // × the fixed step in game time
 constexpr float kFailDelay = 2.5f;          // seconds of game time
-constexpr int32_t kMinReward = 200;
-constexpr int32_t kMaxReward = 299;
 
 void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
   if (text) text->text = value;
@@ -69,15 +67,6 @@ void HideMediumBanner() {
 
 void ClearCollectedCheckpoints() {
   if (GameManager* session = GameManager::instance()) session->collectedCheckpoints.clear();
-}
-
-void LoadScene(const char* sceneName) {
-  DataLoader* loader = DataLoader::instance();
-  if (loader == nullptr) {
-    platform::log::Error(std::string("No content loader to load the scene \"") + sceneName + "\"");
-    return;
-  }
-  loader->LoadScene_(sceneName);
 }
 
 }  // namespace
@@ -217,9 +206,7 @@ void UiManager::ActiveSuccesPanel(float delay) {
 
 platform::ResumableTask<> UiManager::SuccessSequence(float delay) {
   runtime().clock().timeScale = 1.0f;
-  earnedCash_ = runtime().random().RangeInclusive(kMinReward, kMaxReward);
-  if (GameManager* session = GameManager::instance()) session->CreditCashAccount(earnedCash_);
-  SetText(cashPrice, earnedCash_);
+  SetText(cashPrice, reward_.PayReward(runtime()));
 
   co_await platform::WaitSeconds(delay);
 
@@ -231,7 +218,7 @@ platform::ResumableTask<> UiManager::SuccessSequence(float delay) {
   }
   InvokeGlobal(&GlobleEventsData::onMissionComplete);
   PauseAudio(runtime());
-  LogMissionEvent("GameSuccess_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Success);
 }
 
 void UiManager::ActiveFailPanel() {
@@ -257,7 +244,7 @@ platform::ResumableTask<> UiManager::FailSequence() {
   SetActive(failPanel, true);
   PauseAudio(runtime());
   if (Online()) SetActive(loadingForIntersitial, true);
-  LogMissionEvent("Gamefail_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Fail);
 }
 
 // --- reward multipliers --------------------------------------------------------
@@ -311,10 +298,7 @@ void UiManager::OfferMultiplier(void (UiManager::*payout)()) {
 }
 
 void UiManager::PayMultiplied(int32_t multiplier) {
-  SetText(cashPrice, int64_t{multiplier} * earnedCash_);
-  if (GameManager* session = GameManager::instance()) {
-    session->CreditCashAccount(SaturateToInt32(int64_t{multiplier - 1} * earnedCash_));
-  }
+  SetText(cashPrice, reward_.PayMultiplied(multiplier));
 }
 
 // --- pause, resume, restart, leave ---------------------------------------------
@@ -323,14 +307,14 @@ void UiManager::ActivePausePanel() {
   SetActive(pausePanel, true);
   SetTimeScaleAndAudio(kPausedTimeScale, true);
   if (Online()) SetActive(loadingForIntersitial, true);
-  LogMissionEvent("GamePause_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Pause);
 }
 
 void UiManager::OnResumeButton() {
   SetTimeScaleAndAudio(1.0f, false);
   SetActive(pausePanel, false);
   HideMediumBanner();
-  LogMissionEvent("GameResume_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Resume);
 }
 
 void UiManager::OnDisablePauseFailSuccessPanel() {
@@ -338,32 +322,24 @@ void UiManager::OnDisablePauseFailSuccessPanel() {
 }
 
 void UiManager::OnRestartLevelButton() {
-  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = true;
-  ClearCollectedCheckpoints();
-  LoadScene("GamePlay");
-  LogMissionEvent("GameRestart_Mode_");
+  RestartMission();
+  LogPlayEvent(runtime(), PlayEvent::Restart);
 }
 
 void UiManager::RestartGamePlayScene() {
   SetActive(dataLoadingPanel, true);
-  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = false;
-  ClearCollectedCheckpoints();
-  LoadScene("GamePlay");
-  LogAnalyticsEvent("GameRestart_Mode_ Open World");
+  RestartFreeDriving();
+  LogPlayEvent(runtime(), PlayEvent::FreeDrivingRestart);
 }
 
 void UiManager::GoToMainMenu() {
-  LoadScene("MainMenu");
+  LeaveForMainMenu();
   HideMediumBanner();
-  LogMissionEvent("HomeMode_");
+  LogPlayEvent(runtime(), PlayEvent::Home);
 }
 
 void UiManager::CallFirebaseEventOnPlayGame() {
-  if (RunningMission() == nullptr) {
-    LogAnalyticsEvent("LevelStart_On OpenWorld");
-  } else {
-    LogMissionEvent("LevelStart_Mode_");
-  }
+  LogPlayEvent(runtime(), PlayEvent::Start);
 }
 
 void UiManager::Adcalling() {
@@ -382,21 +358,6 @@ void UiManager::hidebannar() {
 }
 
 // --- helpers -------------------------------------------------------------------
-
-void UiManager::LogMissionEvent(const std::string& prefix) {
-  const MissionsManager* mission = RunningMission();
-  if (mission == nullptr) return;
-  LogAnalyticsEvent(prefix + mission->missionName + "_Level_" + std::to_string(mission->missionID));
-}
-
-void UiManager::LogAnalyticsEvent(const std::string& name) {
-  // The analytics service writes its own log line for each event.
-  if (auto* analytics = runtime().GetModule<platform::Analytics>()) {
-    analytics->LogEvent(name);
-  } else {
-    platform::log::Info(name);
-  }
-}
 
 void UiManager::SetTimeScaleAndAudio(float timeScale, bool audioPaused) {
   runtime().clock().timeScale = timeScale;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/MissionReward.h"
 #include "missions/OnRaceVehicles.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -108,7 +109,7 @@ class UiManager : public platform::Component {
   void Cash6XPriceOnAd();
   void Cash8XPriceOnAd();
   void Cash10XPriceOnAd();
-  int32_t earnedCash() const { return earnedCash_; }
+  int32_t earnedCash() const { return reward_.earnedCash(); }
 
   // Pause, resume, restart, leave.
   void ActivePausePanel();
@@ -129,17 +130,13 @@ class UiManager : public platform::Component {
  private:
   platform::ResumableTask<> SuccessSequence(float delay);
   platform::ResumableTask<> FailSequence();
-  // Shows `multiplier` × the reward and credits the part not yet paid.
+  // Shows `multiplier` x the reward and credits the part not yet paid.
   void PayMultiplied(int32_t multiplier);
   void OfferMultiplier(void (UiManager::*payout)());
-  // "<prefix><mission name>_Level_<id>" to the log and analytics, with a mission running.
-  void LogMissionEvent(const std::string& prefix);
-  // One analytics event; the diagnostic log gets it too.
-  void LogAnalyticsEvent(const std::string& name);
   void SetTimeScaleAndAudio(float timeScale, bool audioPaused);
   bool Online() const;
 
-  int32_t earnedCash_ = 0;
+  MissionReward reward_;
   int64_t raceStatusRebuilds_ = 0;
   platform::Ref<MediationHandler> mediation_;
   static platform::Ref<UiManager> instance_;
