@@ -4,6 +4,7 @@
 #include "content/DataLoader.h"
 #include "core/GameManager.h"
 #include "core/SessionLookups.h"
+#include "missions/MissionScreens.h"
 #include "missions/MissionsManager.h"
 #include "missions/MissionsManagerAssistant.h"
 #include "missions/PlayerVehicleStatus.h"
@@ -12,7 +13,6 @@
 #include "platform/tasks/Waits.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
-#include "ui/UiManager.h"
 #include "world/CustomTimer.h"
 
 namespace game {
@@ -91,7 +91,9 @@ void DataSpawner::StartMission(MissionsManager& mission) {
       StartTask(SpawnAiRacingVehicles());
       break;
     default:  // a checkpoint run: its time limit starts now
-      if (UiManager* ui = UiManager::instance()) ui->UpdateCheckpointsStatus(mission);
+      if (MissionScreens* screens = MissionScreens::current()) {
+        screens->UpdateCheckpointsStatus(mission);
+      }
       if (CustomTimer* timer = CustomTimer::instance()) {
         timer->timerType = TimerType::countDown;
         timer->ActiveTimer(mission.timeInSeconds);
@@ -202,7 +204,9 @@ platform::ResumableTask<> DataSpawner::SpawnAiRacingVehicles() {
   selectedMission->StartRaceMission();
   selectedMission->StartNavigation_OnMap();
   selectedMission->SetAiVehiclesSpecs();
-  if (UiManager* ui = UiManager::instance()) ui->EnableDisableRaceStatusPanel(true);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->EnableDisableRaceStatusPanel(true);
+  }
   events.onSpawnAllRacingVehicles.Invoke();
 }
 

@@ -7,11 +7,11 @@
 #include "core/GameManager.h"
 #include "core/SessionLookups.h"
 #include "missions/ContentRequests.h"
+#include "missions/MissionScreens.h"
 #include "missions/NPC_Status.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Waits.h"
-#include "ui/UiManager.h"
 #include "world/MapScript.h"
 
 namespace game {
@@ -79,9 +79,9 @@ void MissionsManager::StartCopMissionCounter() {
 
 platform::ResumableTask<> MissionsManager::StartCounter(Opponents released) {
   SetAcceptsInput(PlayerVehicleObject(), false);
-  if (UiManager* ui = UiManager::instance()) {
+  if (MissionScreens* screens = MissionScreens::current()) {
     // A copy: the images stay referenced even if the screens go meanwhile.
-    std::vector<platform::Ref<platform::Image>> images = ui->raceCounterImages;
+    const std::vector<platform::Ref<platform::Image>> images = screens->CountdownImages();
     for (const auto& image : images) {
       if (image) image->gameObject().SetActive(true);
       co_await platform::WaitSeconds(kStartCountdownImageSeconds);
@@ -101,7 +101,9 @@ platform::ResumableTask<> MissionsManager::StartCounter(Opponents released) {
 
 void MissionsManager::StartCopMission() {
   StartCalculateCopCarsDistance();
-  if (UiManager* ui = UiManager::instance()) ui->EnableDisableCopStatusPanel(true);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->EnableDisableCopStatusPanel(true);
+  }
   InvokeGlobal(&GlobleEventsData::onStartCopMissions);
 }
 
@@ -141,16 +143,18 @@ void MissionsManager::ResetMissionsStuff() {
   if (MapScript* map = MapScript::instance()) map->StopNavigation();
   isBusted_ = false;
   isEvaded_ = false;
-  if (UiManager* ui = UiManager::instance()) {
-    ui->EnableDisableCheckpointsPanel(false);
-    ui->EnableDisableCopStatusPanel(false);
-    ui->EnableDisableRaceStatusPanel(false);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->EnableDisableCheckpointsPanel(false);
+    screens->EnableDisableCopStatusPanel(false);
+    screens->EnableDisableRaceStatusPanel(false);
   }
 }
 
 void MissionsManager::AssignMissionID() {
   if (GameManager* session = GameManager::instance()) session->currentMissionID = missionID;
-  if (UiManager* ui = UiManager::instance()) ui->AssignMissionNameInMissionPanel(missionName);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->AssignMissionNameInMissionPanel(missionName);
+  }
 }
 
 void MissionsManager::OnLateTick() {
@@ -192,28 +196,30 @@ void MissionsManager::RankRace() {
 void MissionsManager::ShowRanking(const platform::GameObject& player) {
   const int32_t entries = static_cast<int32_t>(onRaceVehicles.size());
   for (int32_t i = 0; i < entries; ++i) onRaceVehicles[i].vehicleID = i + 1;
-  UiManager* ui = UiManager::instance();
-  if (ui != nullptr) ui->UpdateRaceStatus(onRaceVehicles);
+  MissionScreens* screens = MissionScreens::current();
+  if (screens != nullptr) screens->UpdateRaceStatus(onRaceVehicles);
 
   const bool newFaces = changeBehaveDelay <= 0.0f;
   if (newFaces) changeBehaveDelay = kMoodFaceSeconds;
   for (const OnRaceVehicles& entry : onRaceVehicles) {
     if (entry.vehicle.get() == &player) {
-      if (ui != nullptr) ui->UpDatePlayerPositionInRace(entry.vehicleID);
+      if (screens != nullptr) screens->UpDatePlayerPositionInRace(entry.vehicleID);
       continue;
     }
     NPC_Status* status = entry.vehicle ? entry.vehicle->GetComponent<NPC_Status>() : nullptr;
     if (status == nullptr) continue;
     status->npcRaceData.UpdateNpcStatus(entry.vehicleName, entry.vehicleID);
-    if (newFaces && ui != nullptr) ShowMoodFace(*ui, *status, entry.vehicleID, entries);
+    if (newFaces && screens != nullptr) ShowMoodFace(*screens, *status, entry.vehicleID, entries);
   }
   changeBehaveDelay -= runtime().clock().deltaTime;
 }
 
-void MissionsManager::ShowMoodFace(const UiManager& ui, NPC_Status& status, int32_t rank,
+void MissionsManager::ShowMoodFace(const MissionScreens& screens, NPC_Status& status, int32_t rank,
                                    int32_t entries) {
   // The leader teases, the second-last is sad, everyone else is aggressive.
-  const auto& faces = rank == 1 ? ui.tease : rank == entries - 1 ? ui.sad : ui.aggressive;
+  using Mood = MissionScreens::Mood;
+  const Mood mood = rank == 1 ? Mood::Tease : rank == entries - 1 ? Mood::Sad : Mood::Aggressive;
+  const auto& faces = screens.MoodFaces(mood);
   if (faces.empty()) return;
   const int32_t pick = runtime().random().Range(0, static_cast<int32_t>(faces.size()));
   status.npcRaceData.UpdateNPC_Behaviour(faces[pick]);
@@ -239,18 +245,19 @@ platform::ResumableTask<> MissionsManager::ChasePass() {
   // Evaluate, one distance a frame.
   for (size_t i = 0; i < minMaxDistance.size(); ++i) {
     nearest = *std::min_element(minMaxDistance.begin(), minMaxDistance.end());
-    UiManager* ui = UiManager::instance();
+    MissionScreens* screens = MissionScreens::current();
     if (nearest < kCopNearDistance) {
       evadeState = false;
-      if (ui != nullptr) ui->ResetToZeroCopEvade();
-    } else if (evadeState && ui != nullptr && ui->UpdateCopEvade(minMaxDistance[i]) && !isEvaded_) {
+      if (screens != nullptr) screens->ResetToZeroCopEvade();
+    } else if (evadeState && screens != nullptr && screens->UpdateCopEvade(minMaxDistance[i]) &&
+               !isEvaded_) {
       Evaded();
     }
     co_await platform::NextFrame{};
   }
 
-  UiManager* ui = UiManager::instance();
-  if (ui != nullptr && ui->UpdateCopVision(nearest) && !isBusted_) Busted();
+  MissionScreens* screens = MissionScreens::current();
+  if (screens != nullptr && screens->UpdateCopVision(nearest) && !isBusted_) Busted();
   evadeState = true;
   minMaxDistance.clear();
   calculateState = true;
@@ -260,9 +267,9 @@ void MissionsManager::Evaded() {
   isEvaded_ = true;
   isCopMission = false;
   calculateState = false;
-  if (UiManager* ui = UiManager::instance()) {
-    ui->EnableDisableCopStatusPanel(false);
-    ui->ActiveSuccesPanel(kAskForSuccessDelay);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->EnableDisableCopStatusPanel(false);
+    screens->ActiveSuccesPanel(kAskForSuccessDelay);
   }
   if (ContentRequests* content = ContentRequests::current()) content->UnloadAllPoliceVehicles();
   events.onEvadeCop.Invoke();
@@ -273,9 +280,9 @@ void MissionsManager::Busted() {
   isBusted_ = true;
   isCopMission = false;
   calculateState = false;
-  if (UiManager* ui = UiManager::instance()) {
-    ui->EnableDisableCopStatusPanel(false);
-    ui->ActiveFailPanel(UiManager::kBustedText);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->EnableDisableCopStatusPanel(false);
+    screens->ActiveFailPanel(MissionScreens::kBustedText);
   }
   events.onBusted.Invoke();
   InvokeGlobal(&GlobleEventsData::onBusted);

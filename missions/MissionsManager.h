@@ -18,8 +18,8 @@
 
 namespace game {
 
+class MissionScreens;
 class NPC_Status;
-class UiManager;
 
 class MissionsManager : public platform::Component {
  public:
@@ -67,7 +67,8 @@ class MissionsManager : public platform::Component {
   platform::ResumableTask<> StartCounter(Opponents released);
   void RankRace();
   void ShowRanking(const platform::GameObject& player);
-  void ShowMoodFace(const UiManager& ui, NPC_Status& status, int32_t rank, int32_t entries);
+  void ShowMoodFace(const MissionScreens& screens, NPC_Status& status, int32_t rank,
+                    int32_t entries);
   platform::ResumableTask<> ChasePass();
   void Evaded();
   void Busted();

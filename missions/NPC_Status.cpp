@@ -2,9 +2,9 @@
 
 #include "core/GameManager.h"
 #include "missions/ContentRequests.h"
+#include "missions/MissionScreens.h"
 #include "missions/MissionsManager.h"
 #include "platform/log/Log.h"
-#include "ui/UiManager.h"
 
 namespace game {
 
@@ -48,14 +48,14 @@ void NPC_Status::OnDeadReleaseCopVehihcle() {
 }
 
 void NPC_Status::OnDeadUpdateDestroyedCop() {
-  UiManager* ui = UiManager::instance();
-  if (ui == nullptr) return;
-  const int32_t destroyed = ui->UpdateDestroyedCopCars();
+  MissionScreens* screens = MissionScreens::current();
+  if (screens == nullptr) return;
+  const int32_t destroyed = screens->UpdateDestroyedCopCars();
   // Only a chase still under way can be won: not one already lost or escaped.
   GameManager* session = GameManager::instance();
   const MissionsManager* chase = session != nullptr ? session->selectedMission_.get() : nullptr;
   if (chase == nullptr || !chase->isCopMission) return;
-  if (destroyed == ui->totalCopCars) ui->ActiveSuccesPanel(kSuccessPanelDelay);
+  if (destroyed == screens->TotalCopCars()) screens->ActiveSuccesPanel(kSuccessPanelDelay);
 }
 
 }  // namespace game

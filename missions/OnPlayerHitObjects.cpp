@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameTags.h"
+#include "missions/MissionScreens.h"
 #include "missions/MissionsManager.h"
 #include "missions/NPC_Status.h"
 #include "missions/OnHitHurdle.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "ui/UiManager.h"
 
 namespace game {
 
@@ -58,9 +58,9 @@ void OnPlayerHitObjects::CollectCheckpoint(platform::GameObject& checkpoint) {
   checkpoint.SetActive(false);
   if (session == nullptr) return;
   session->collectedCheckpoints.push_back(checkpoint);
-  UiManager* ui = UiManager::instance();
-  if (session->selectedMission_ && ui != nullptr) {
-    ui->UpdateCheckpointsStatus(*session->selectedMission_);
+  MissionScreens* screens = MissionScreens::current();
+  if (session->selectedMission_ && screens != nullptr) {
+    screens->UpdateCheckpointsStatus(*session->selectedMission_);
   }
   if (session->onMissionState) session->CheckMissionStatus();
 }

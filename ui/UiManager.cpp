@@ -77,6 +77,7 @@ platform::Ref<UiManager> UiManager::instance_;
 
 void UiManager::OnCreated() {
   instance_ = this;
+  Provide(*this);
   for (const platform::Ref<platform::Slider>& bar : {copVisionBar, evadeBar}) {
     if (!bar) continue;
     bar->SetMaxValue(kBarMax);
@@ -102,6 +103,7 @@ void UiManager::OnFirstTick() {
 
 void UiManager::OnDestroyed() {
   if (instance_ == this) instance_.reset();
+  Withdraw(*this);
 }
 
 // --- panels and status displays ------------------------------------------------
@@ -245,6 +247,41 @@ platform::ResumableTask<> UiManager::FailSequence() {
   PauseAudio(runtime());
   if (Online()) SetActive(loadingForIntersitial, true);
   LogPlayEvent(runtime(), PlayEvent::Fail);
+}
+
+// --- what the mission rules put up -------------------------------------------------
+
+const std::vector<std::shared_ptr<platform::Texture>>& UiManager::MoodFaces(Mood mood) const {
+  switch (mood) {
+    case Mood::Tease:
+      return tease;
+    case Mood::Sad:
+      return sad;
+    case Mood::Aggressive:
+      break;
+  }
+  return aggressive;
+}
+
+void UiManager::ShowPickupNotice(PickupNotice notice, bool shown) {
+  switch (notice) {
+    case PickupNotice::Coins2x:
+      return SetActive(Coins2xImage, shown);
+    case PickupNotice::Coins4x:
+      return SetActive(Coins4xImage, shown);
+    case PickupNotice::Coins6x:
+      return SetActive(Coins6xImage, shown);
+    case PickupNotice::Coins8x:
+      return SetActive(Coins8xImage, shown);
+    case PickupNotice::Coins10x:
+      return SetActive(Coins10xImage, shown);
+    case PickupNotice::Sparkle:
+      return SetActive(Coins2xPartical, shown);
+  }
+}
+
+void UiManager::ShowNitro(float fillAmount) {
+  if (nosImageFill) nosImageFill->SetFillAmount(fillAmount);
 }
 
 // --- reward multipliers --------------------------------------------------------

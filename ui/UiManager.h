@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "missions/MissionReward.h"
+#include "missions/MissionScreens.h"
 #include "missions/OnRaceVehicles.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -25,15 +26,12 @@
 namespace game {
 
 class MediationHandler;
-class MissionsManager;
 
-class UiManager : public platform::Component {
+class UiManager : public platform::Component, public MissionScreens {
  public:
   // The bars run from 0 to this and report full within kBarFullMargin of it.
   static constexpr float kBarMax = 10.0f;
   static constexpr float kBarFullMargin = 0.3f;
-  // The failure text of an arrest, which raised its own events already.
-  static constexpr const char* kBustedText = "已被摧毁";
 
   static UiManager* instance() { return instance_.get(); }
 
@@ -73,30 +71,39 @@ class UiManager : public platform::Component {
   platform::Ref<platform::GameObject> loadingForIntersitial;  // shows an interstitial
 
   // Panels and status displays.
-  void EnableDisableCopStatusPanel(bool state);
-  void EnableDisableRaceStatusPanel(bool state);
-  void EnableDisableCheckpointsPanel(bool state);
+  void EnableDisableCopStatusPanel(bool state) override;
+  void EnableDisableRaceStatusPanel(bool state) override;
+  void EnableDisableCheckpointsPanel(bool state) override;
   void ActiveRaceResultPanel();
-  void AssignMissionNameInMissionPanel(const std::string& name_);
-  void UpdateCheckpointsStatus(const MissionsManager& missionScript);
+  void AssignMissionNameInMissionPanel(const std::string& name_) override;
+  void UpdateCheckpointsStatus(const MissionsManager& missionScript) override;
   void UpDateTotalCopCars();
-  int32_t UpdateDestroyedCopCars();
+  int32_t UpdateDestroyedCopCars() override;
+  int32_t TotalCopCars() const override { return totalCopCars; }
   void UpdateTotalPlayersInRace();
-  void UpDatePlayerPositionInRace(int32_t number);
-  void UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles);
+  void UpDatePlayerPositionInRace(int32_t number) override;
+  void UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles) override;
   // How often the race table has been rebuilt: once a ranked frame keeps a
   // long field cheap.
   int64_t raceStatusRebuilds() const { return raceStatusRebuilds_; }
 
   // Police bars: true when full.
-  bool UpdateCopVision(float distance_);
-  bool UpdateCopEvade(float distance_);
-  void ResetToZeroCopEvade();
+  bool UpdateCopVision(float distance_) override;
+  bool UpdateCopEvade(float distance_) override;
+  void ResetToZeroCopEvade() override;
 
   // Success and failure sequences.
-  void ActiveSuccesPanel(float delay);
+  void ActiveSuccesPanel(float delay) override;
   void ActiveFailPanel();
-  void ActiveFailPanel(const std::string& text_);
+  void ActiveFailPanel(const std::string& text_) override;
+
+  // What the mission rules put up.
+  std::vector<platform::Ref<platform::Image>> CountdownImages() const override {
+    return raceCounterImages;
+  }
+  const std::vector<std::shared_ptr<platform::Texture>>& MoodFaces(Mood mood) const override;
+  void ShowPickupNotice(PickupNotice notice, bool shown) override;
+  void ShowNitro(float fillAmount) override;
 
   // Reward multipliers: each plays a rewarded video whose reward runs the payout.
   void DoubleCashOnRewardedAd();
