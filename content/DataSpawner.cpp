@@ -13,7 +13,6 @@
 #include "platform/tasks/Waits.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
-#include "world/CustomTimer.h"
 
 namespace game {
 
@@ -91,13 +90,7 @@ void DataSpawner::StartMission(MissionsManager& mission) {
       StartTask(SpawnAiRacingVehicles());
       break;
     default:  // a checkpoint run: its time limit starts now
-      if (MissionScreens* screens = MissionScreens::current()) {
-        screens->UpdateCheckpointsStatus(mission);
-      }
-      if (CustomTimer* timer = CustomTimer::instance()) {
-        timer->timerType = TimerType::countDown;
-        timer->ActiveTimer(mission.timeInSeconds);
-      }
+      mission.checkpointRun().Start();
       break;
   }
 }

@@ -39,10 +39,8 @@ class MissionScreens : public Provided<MissionScreens> {
   virtual int32_t TotalCopCars() const = 0;
   virtual void UpDatePlayerPositionInRace(int32_t number) = 0;
   virtual void UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles) = 0;
-  // Police bars: true when full.
-  virtual bool UpdateCopVision(float distance_) = 0;
-  virtual bool UpdateCopEvade(float distance_) = 0;
-  virtual void ResetToZeroCopEvade() = 0;
+  // The police bars, from 0 to PoliceChase::kMeterMax.
+  virtual void ShowCopBars(float copVision, float copEvade) = 0;
   // Pays the reward and opens the success panel `delay` seconds of game time later.
   virtual void ActiveSuccesPanel(float delay) = 0;
   virtual void ActiveFailPanel(const std::string& text_) = 0;

@@ -1,9 +1,7 @@
 #include "missions/NPC_Status.h"
 
-#include "core/GameManager.h"
 #include "missions/ContentRequests.h"
-#include "missions/MissionScreens.h"
-#include "missions/MissionsManager.h"
+#include "missions/PoliceChase.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -48,14 +46,7 @@ void NPC_Status::OnDeadReleaseCopVehihcle() {
 }
 
 void NPC_Status::OnDeadUpdateDestroyedCop() {
-  MissionScreens* screens = MissionScreens::current();
-  if (screens == nullptr) return;
-  const int32_t destroyed = screens->UpdateDestroyedCopCars();
-  // Only a chase still under way can be won: not one already lost or escaped.
-  GameManager* session = GameManager::instance();
-  const MissionsManager* chase = session != nullptr ? session->selectedMission_.get() : nullptr;
-  if (chase == nullptr || !chase->isCopMission) return;
-  if (destroyed == screens->TotalCopCars()) screens->ActiveSuccesPanel(kSuccessPanelDelay);
+  PoliceChase::PoliceDestroyed();
 }
 
 }  // namespace game

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "ads/GlobalEventsListner.h"
-#include "ads/GlobleEvents.h"
 #include "ads/MediationHandler.h"
 #include "ads/Online.h"
 #include "core/GameManager.h"
 #include "core/SaturatingMath.h"
 #include "core/SessionLookups.h"
+#include "missions/CheckpointRun.h"
+#include "missions/MissionOutcome.h"
 #include "missions/MissionsManager.h"
 #include "missions/PlayAnalytics.h"
 #include "missions/PlayerVehicleStatus.h"
@@ -24,11 +25,6 @@ namespace game {
 namespace {
 
 constexpr float kPausedTimeScale = 0.001f;  // timers crawl rather than stop
-constexpr float kVisionNear = 10.0f;        // metres: closer, the police see the player
-constexpr float kVisionFar = 15.0f;         // metres: farther, they lose sight
-constexpr float kVisionRise = 3.0f;         // × the frame time
-constexpr float kEvadeDistance = 300.0f;    // metres
-constexpr float kEvadeRise = 2.0f;          // × the fixed step in game time
 constexpr float kFailDelay = 2.5f;          // seconds of game time
 
 void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
@@ -43,13 +39,14 @@ void SetActive(const platform::Ref<platform::GameObject>& object, bool state) {
   if (object) object->SetActive(state);
 }
 
-bool IsFull(const platform::Slider& bar) {
-  return bar.value() >= UiManager::kBarMax - UiManager::kBarFullMargin;
+PoliceChase* RunningChase() {
+  GameManager* session = GameManager::instance();
+  MissionsManager* mission = session != nullptr ? session->selectedMission_.get() : nullptr;
+  return mission != nullptr ? &mission->chase() : nullptr;
 }
 
-MissionsManager* RunningMission() {
-  GameManager* session = GameManager::instance();
-  return session != nullptr ? session->selectedMission_.get() : nullptr;
+void ShowBar(const platform::Ref<platform::Slider>& bar, float value) {
+  if (bar) bar->SetValue(value);
 }
 
 void PauseAudio(platform::Runtime& runtime) {
@@ -65,10 +62,6 @@ void HideMediumBanner() {
   if (MediationHandler* ads = MediationHandler::AdManager()) ads->hideMediumBanner();
 }
 
-void ClearCollectedCheckpoints() {
-  if (GameManager* session = GameManager::instance()) session->collectedCheckpoints.clear();
-}
-
 }  // namespace
 
 platform::Ref<UiManager> UiManager::instance_;
@@ -80,7 +73,7 @@ void UiManager::OnCreated() {
   Provide(*this);
   for (const platform::Ref<platform::Slider>& bar : {copVisionBar, evadeBar}) {
     if (!bar) continue;
-    bar->SetMaxValue(kBarMax);
+    bar->SetMaxValue(PoliceChase::kMeterMax);
     bar->SetValue(0.0f);
   }
   mediation_ = runtime().FindObjectOfType<MediationHandler>();
@@ -98,7 +91,7 @@ void UiManager::OnFirstTick() {
       mediation_->LoadSmallBanner();
     }
   }
-  ClearCollectedCheckpoints();
+  CheckpointRun::ClearCollected();
 }
 
 void UiManager::OnDestroyed() {
@@ -174,29 +167,22 @@ void UiManager::UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicl
 // --- police bars ---------------------------------------------------------------
 
 bool UiManager::UpdateCopVision(float distance_) {
-  if (!copVisionBar) return false;
-  platform::Slider& bar = *copVisionBar;
-  const float dt = runtime().clock().deltaTime;
-  if (distance_ < kVisionNear) {
-    bar.SetValue(bar.value() + kVisionRise * dt);
-  } else if (distance_ > kVisionFar) {
-    bar.SetValue(bar.value() - dt);
-  }
-  if (bar.value() <= 0.0f) bar.SetValue(0.0f);
-  return IsFull(bar);
+  PoliceChase* chase = RunningChase();
+  return chase != nullptr && chase->UpdateCopVision(distance_);
 }
 
 bool UiManager::UpdateCopEvade(float distance_) {
-  if (!evadeBar) return false;
-  platform::Slider& bar = *evadeBar;
-  if (distance_ >= kEvadeDistance) {
-    bar.SetValue(bar.value() + kEvadeRise * runtime().clock().scaledFixedDeltaTime());
-  }
-  return IsFull(bar);
+  PoliceChase* chase = RunningChase();
+  return chase != nullptr && chase->UpdateCopEvade(distance_);
 }
 
 void UiManager::ResetToZeroCopEvade() {
-  if (evadeBar) evadeBar->SetValue(0.0f);
+  if (PoliceChase* chase = RunningChase()) chase->ResetToZeroCopEvade();
+}
+
+void UiManager::ShowCopBars(float copVision, float copEvade) {
+  ShowBar(copVisionBar, copVision);
+  ShowBar(evadeBar, copEvade);
 }
 
 // --- success and failure -------------------------------------------------------
@@ -214,11 +200,7 @@ platform::ResumableTask<> UiManager::SuccessSequence(float delay) {
 
   platform::log::Info("Success call");
   SetActive(successPanel, true);
-  if (MissionsManager* mission = RunningMission();
-      mission && mission->events.onMissionComplete.IsSet()) {
-    mission->events.onMissionComplete.Invoke();
-  }
-  InvokeGlobal(&GlobleEventsData::onMissionComplete);
+  MissionSucceeded(runtime());
   PauseAudio(runtime());
   LogPlayEvent(runtime(), PlayEvent::Success);
 }
@@ -236,13 +218,7 @@ platform::ResumableTask<> UiManager::FailSequence() {
   co_await platform::WaitSeconds(kFailDelay);
 
   // An arrest raised its own events before it asked for this panel.
-  if (!failText || failText->text != kBustedText) {
-    if (MissionsManager* mission = RunningMission();
-        mission && mission->events.onMisisonFail.IsSet()) {
-      mission->events.onMisisonFail.Invoke();
-    }
-    InvokeGlobal(&GlobleEventsData::onMisisonFail);
-  }
+  MissionFailed(runtime(), !failText || failText->text != kBustedText);
   SetActive(failPanel, true);
   PauseAudio(runtime());
   if (Online()) SetActive(loadingForIntersitial, true);

@@ -29,10 +29,6 @@ class MediationHandler;
 
 class UiManager : public platform::Component, public MissionScreens {
  public:
-  // The bars run from 0 to this and report full within kBarFullMargin of it.
-  static constexpr float kBarMax = 10.0f;
-  static constexpr float kBarFullMargin = 0.3f;
-
   static UiManager* instance() { return instance_.get(); }
 
   platform::Ref<platform::Image> nosImageFill;
@@ -87,10 +83,12 @@ class UiManager : public platform::Component, public MissionScreens {
   // long field cheap.
   int64_t raceStatusRebuilds() const { return raceStatusRebuilds_; }
 
-  // Police bars: true when full.
-  bool UpdateCopVision(float distance_) override;
-  bool UpdateCopEvade(float distance_) override;
-  void ResetToZeroCopEvade() override;
+  // Police bars. They mirror the running chase's meters, which hold the rules;
+  // these feed the meters and return whether they are full (false without a chase).
+  bool UpdateCopVision(float distance_);
+  bool UpdateCopEvade(float distance_);
+  void ResetToZeroCopEvade();
+  void ShowCopBars(float copVision, float copEvade) override;
 
   // Success and failure sequences.
   void ActiveSuccesPanel(float delay) override;
