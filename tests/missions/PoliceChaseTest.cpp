@@ -331,6 +331,8 @@ TEST(PoliceChase, ArrestHappensOnceAndShowsTheBustedFailureWithoutTheFailEvents)
   c.s.h.RunSeconds(0.2f);
   EXPECT_TRUE(c.s.ui->failPanel->activeSelf());
   EXPECT_EQ(kBusted, c.s.ui->failText->text);
+  EXPECT_EQ(game::MissionOutcome::Failure, c.s.mission->result().outcome)
+      << "the arrest's failure counts, without the fail events";
 
   // The chase started again with the vision bar still full: no second arrest.
   c.s.mission->StartCalculateCopCarsDistance();
