@@ -70,9 +70,14 @@ class MissionsManager : public platform::Component {
   void OnLateTick() override;
 
  private:
+  // The kinds share the player vehicle the running one started with.
+  friend class SprintRace;
+  friend class PoliceChase;
+
   enum class Opponents { Racers, Police };
   platform::ResumableTask<> StartCounter(Opponents released);
 
+  platform::Ref<platform::GameObject> activePlayerCar;
   SprintRace race_{*this};
   PoliceChase chase_{*this};
   CheckpointRun checkpointRun_{*this};

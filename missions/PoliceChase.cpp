@@ -40,8 +40,8 @@ void PoliceChase::Start() {
 
 void PoliceChase::StartCalculateCopCarsDistance() {
   platform::log::Info("Cop distance Calculation");
-  activePlayerCar = PlayerVehicleObject();
-  const bool hasPlayer = static_cast<bool>(activePlayerCar);
+  mission_.activePlayerCar = PlayerVehicleObject();
+  const bool hasPlayer = static_cast<bool>(mission_.activePlayerCar);
   mission_.isCopMission = hasPlayer;
   calculateState = hasPlayer;
 }
@@ -92,12 +92,12 @@ platform::ResumableTask<> PoliceChase::ChasePass() {
   calculateState = false;
   float nearest = 0.0f;
   GameManager* session = GameManager::instance();
-  if (!activePlayerCar || session == nullptr || session->copVehicles.empty()) co_return;
+  if (!mission_.activePlayerCar || session == nullptr || session->copVehicles.empty()) co_return;
 
   // The list may shrink while we wait.
   for (size_t i = 0; i < session->copVehicles.size(); ++i) {
     platform::GameObject* cop = session->copVehicles[i]->copVehicle.get();
-    platform::GameObject* player = activePlayerCar.get();
+    platform::GameObject* player = mission_.activePlayerCar.get();
     if (cop == nullptr || player == nullptr) break;
     minMaxDistance.push_back(DistanceBetween(*player, *cop));
     co_await platform::NextFrame{};

@@ -7,8 +7,6 @@
 
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
 #include "platform/tasks/ResumableTask.h"
 
 namespace game {
@@ -62,9 +60,8 @@ class PoliceChase {
 
   MissionsManager& mission_;
   std::vector<float> minMaxDistance;  // player-to-police distances of this pass
-  platform::Ref<platform::GameObject> activePlayerCar;
-  bool calculateState = false;  // a new pass may start
-  bool evadeState = false;      // the last pass ended: the escape counts
+  bool calculateState = false;        // a new pass may start
+  bool evadeState = false;            // the last pass ended: the escape counts
   bool isBusted_ = false;
   bool isEvaded_ = false;
 };

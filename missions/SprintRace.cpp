@@ -35,7 +35,7 @@ void SprintRace::Start() {
 
 void SprintRace::StartCalculatePlayerPosition() {
   finishLine_ = LastChild(mission_.AiVehicleWaypoints.get());
-  activePlayerCar = PlayerVehicleObject();
+  mission_.activePlayerCar = PlayerVehicleObject();
   calculateRaceResult_ = true;
 }
 
@@ -80,7 +80,7 @@ void SprintRace::RankRace() {
     }
     onRaceVehicles.push_back({0, DistanceBetween(*vehicle, finish), vehicle, racer->vehicleName});
   }
-  platform::GameObject* player = activePlayerCar.get();
+  platform::GameObject* player = mission_.activePlayerCar.get();
   onRaceVehicles.push_back({0, player != nullptr ? DistanceBetween(*player, finish) : 0.0f, player,
                             session->playerName});
   std::sort(

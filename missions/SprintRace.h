@@ -59,7 +59,6 @@ class SprintRace {
                     int32_t entries);
 
   MissionsManager& mission_;
-  platform::Ref<platform::GameObject> activePlayerCar;
   platform::Ref<platform::GameObject> finishLine_;
   bool calculateRaceResult_ = false;
   float changeBehaveDelay = 0.0f;      // seconds until the racers' mood faces may change
