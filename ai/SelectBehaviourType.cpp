@@ -24,9 +24,7 @@ platform::ResumableTask<> SelectBehaviourType::AssignListInstance() {
   }
   // The size is read again each step: scene code may change the list meanwhile.
   for (size_t i = 0; i < vehicleConfiguration.size(); ++i) {
-    if (!vehicleConfiguration[i]) {
-      vehicleConfiguration[i] = VehicleConfiguration::ForBehaviour(static_cast<VdcBehaviour>(i));
-    }
+    if (!vehicleConfiguration[i]) vehicleConfiguration[i] = VehicleConfiguration{};
     co_await platform::NextFrame();
     if (!self) co_return;
   }

@@ -24,7 +24,7 @@ class SelectBehaviourType : public platform::Object {
   SelectBehaviourType();
 
   // A list longer than five is replaced by five empty slots; then each empty
-  // slot gets its behaviour's preset, one per frame; then the names.
+  // slot gets a default preset, one per frame; then the names.
   platform::ResumableTask<> AssignListInstance();
   void SetConfigrationSettings();
 };

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "ai/VdcBehaviour.h"
-
 namespace platform {
 class VehicleController;
 }
@@ -28,10 +26,6 @@ class VehicleConfiguration {
   bool steerHelper = true;
   float steerAngularVelocity = 0.5f;  // steering helper strengths, 0..1
   float steerLinearVelocity = 0.5f;
-
-  // The tuned preset a list slot of `behaviour` starts with. Each one drives
-  // noticeably differently: pull, braking, ride and assists.
-  static VehicleConfiguration ForBehaviour(VdcBehaviour behaviour);
 
   // Suspension of the four main wheels (extra axles keep theirs; a missing
   // wheel is left out), then engine, brakes, down force and assists. The

@@ -4,7 +4,8 @@
 // raycast vehicles on the same chassis, with the same ground mesh and boxes.
 // Both hold about 50 km/h; every few seconds, outside the timing, the cars
 // are put back at their starting places at speed, so they never reach the
-// walls. Also one ray onto a road of that town, each way.
+// walls. Also one ray onto a road of that town, each way; and, once, the
+// road-test figures of every catalogue car.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include "scenes/maps/TownLayout.h"
 #include "scenes/vehicles/CarBuilder.h"
 #include "scenes/vehicles/PlayerVehicles.h"
+#include "tests/support/HandlingFigures.h"
 
 namespace {
 
@@ -314,7 +316,11 @@ void BM_RawBulletStep(benchmark::State& state) {
 BENCHMARK(BM_RawBulletStep)->Arg(30);
 
 // One ray straight down onto a road of the town, the 30 cars driving
-// elsewhere, through the layer and in the bare world.
+// elsewhere, through the layer and in the bare world. A good part of a ray's
+// cost is its walk through the broadphase trees, and Bullet keeps sleeping
+// statics in a tree of their own: the bare world's statics sleep as the
+// layer's do, or the one ray would compare two trees of different shapes
+// instead of the layer with Bullet.
 const Vec3 kRayOrigin(game::town::RoadCentre(3), 30.0f, game::town::BlockCentre(0, 1).z);
 
 void BM_Raycast(benchmark::State& state) {
@@ -325,20 +331,47 @@ void BM_Raycast(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(physics.Raycast(kRayOrigin, Vec3(0, -1, 0), hit, 100.0f));
   }
+  state.counters["distance"] = hit.distance;  // the same hit as the bare world's
 }
 BENCHMARK(BM_Raycast);
 
 void BM_RawBulletRaycast(benchmark::State& state) {
   RawTown town(30);
+  town.ground.SleepLikeTheLayer();
   for (int i = 0; i < kWarmUpSteps; ++i) town.Step();
   const btVector3 from = Bt(kRayOrigin);
   const btVector3 to = Bt(kRayOrigin + Vec3(0, -100, 0));
+  float fraction = 0.0f;
   for (auto _ : state) {
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     town.world.rayTest(from, to, result);
     benchmark::DoNotOptimize(result.hasHit());
+    fraction = result.m_closestHitFraction;
   }
+  state.counters["distance"] = fraction * 100.0f;
 }
 BENCHMARK(BM_RawBulletRaycast);
+
+// --- the catalogue's handling ---------------------------------------------------------------
+
+// Not a timing: one road test per car, its figures as counters, so a run
+// prints the table the tuning is read from.
+void BM_Handling(benchmark::State& state, const testing_support::CatalogueCar* car) {
+  testing_support::HandlingFigures f;
+  for (auto _ : state) f = testing_support::MeasureHandling(car->build);
+  state.counters["0-100_s"] = f.zeroToHundred;
+  state.counters["100-0_m"] = f.hundredToZero;
+  state.counters["grip_g"] = f.lateralGrip;
+  state.counters["roll_deg"] = f.bodyRoll;
+}
+
+const bool kHandlingRegistered = [] {
+  for (const testing_support::CatalogueCar& car : testing_support::CatalogueCars()) {
+    benchmark::RegisterBenchmark(("BM_Handling/" + car.name).c_str(), BM_Handling, &car)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -37,6 +37,10 @@ constexpr float kEngineBraking = 0.03f;
 constexpr float kRearBrakeShare = 0.7f;
 // Below this speed (km/h) a held brake pedal selects the other direction.
 constexpr float kDirectionChangeSpeed = 3.0f;
+// Below this speed (km/h) a braked car stands on its tyres' static grip.
+constexpr float kParkingSpeed = 1.0f;
+// Throttle below this share counts as released.
+constexpr float kNoThrottle = 0.05f;
 // Torque fades over this last share of the maximum speed.
 constexpr float kSpeedFadeShare = 0.04f;
 constexpr float kFreeRevRate = 8000.0f;  // RPM per second out of gear
@@ -206,6 +210,7 @@ void VehicleController::OnPhysicsTick() {
   const float wheelTorque = EngineTorque(d, m, dt);
   Steer(d, b, m, dt);
   ApplyWheelForces(d, b, m, rb->mass, wheelTorque, dt);
+  HoldParked(d, b, m, *rb, dt);
   ApplyHelpers(b, m, *rb, dt);
   ApplyPushes(d, m, *rb, dt);
   vehicle_->forwardSpeedLimit = std::max(0.0f, maximumSpeed) / 3.6f;
@@ -553,21 +558,19 @@ void VehicleController::ApplyWheelForces(const Drive& d, const VehicleBehaviour&
   int driven = 0;
   for (const Slot& s : slots_) driven += s.driven ? 1 : 0;
   const float ratio = gearbox_.Ratio(currentGear);
-  const bool holding = kmh < 1.0f && d.throttle < 0.05f;
   for (size_t i = 0; i < slots_.size(); ++i) {
     const Slot& s = slots_[i];
     WheelCollider& w = *s.wheel;
     const Contact& c = contacts_[i];
     btWheelInfo& info = vehicle_->wheel(static_cast<int>(i));
     const float radius = SafeRadius(w);
-    const float grip = w.forwardFrictionStiffness * b.forwardGrip * c.load;
-    float sideGrip = w.sidewaysFrictionStiffness * (s.front ? b.frontGrip : b.rearGrip);
+    const float grip = TyreGrip(s, b, c);
+    float sideGrip = SideGrip(s, b);
 
     float drive = s.driven && driven > 0 ? wheelTorque / static_cast<float>(driven) / radius : 0.0f;
-    const float foot = d.brake * brakeTorque * (s.front ? 1.0f : kRearBrakeShare) / radius;
-    const float hand = s.front ? 0.0f : d.handbrake * handbrakeTorque / radius;
-    float brake = foot + hand + (static_cast<int>(i) == espWheel ? espForce : 0.0f);
-    if (!s.front && d.handbrake > 0.0f) sideGrip *= Lerp(1.0f, b.handbrakeGrip, d.handbrake);
+    const bool handbraked = !s.front && d.handbrake > 0.0f;
+    float brake = BrakeForce(d, s) + (static_cast<int>(i) == espWheel ? espForce : 0.0f);
+    if (handbraked) sideGrip *= Lerp(1.0f, b.handbrakeGrip, d.handbrake);
 
     float rpm = c.groundSpeed / radius * kRPMPerRadianPerSecond;
     if (c.grounded) {
@@ -589,7 +592,7 @@ void VehicleController::ApplyWheelForces(const Drive& d, const VehicleBehaviour&
       drive *= torqueShare;
       if (brake > grip && std::abs(c.groundSpeed) > 0.5f) {
         // ABS holds the foot brake short of locking; the handbrake locks.
-        if (b.abs && hand == 0.0f) {
+        if (b.abs && !handbraked) {
           brake = grip * kAbsGrip;
           absActive_ = true;
         } else {
@@ -599,8 +602,7 @@ void VehicleController::ApplyWheelForces(const Drive& d, const VehicleBehaviour&
         }
       }
       brake += kRollingResistance * c.load;
-      if (s.driven && d.throttle < 0.05f && currentGear > 0) brake += kEngineBraking * c.load;
-      if (holding) brake = std::max(brake, grip);
+      if (s.driven && d.throttle < kNoThrottle && currentGear > 0) brake += kEngineBraking * c.load;
     } else {
       rpm = w.rpm * 0.98f;  // a wheel in the air runs down
     }
@@ -626,6 +628,62 @@ void VehicleController::ApplyWheelForces(const Drive& d, const VehicleBehaviour&
       info.m_engineForce = 0.0f;
       info.m_brake = (brake - std::abs(drive)) * dt;
     }
+  }
+}
+
+float VehicleController::TyreGrip(const Slot& s, const VehicleBehaviour& b,
+                                  const Contact& c) const {
+  return s.wheel->forwardFrictionStiffness * b.forwardGrip * c.load;
+}
+
+float VehicleController::SideGrip(const Slot& s, const VehicleBehaviour& b) const {
+  return s.wheel->sidewaysFrictionStiffness * (s.front ? b.frontGrip : b.rearGrip);
+}
+
+float VehicleController::BrakeForce(const Drive& d, const Slot& s) const {
+  const float foot = d.brake * brakeTorque * (s.front ? 1.0f : kRearBrakeShare);
+  const float hand = s.front ? 0.0f : d.handbrake * handbrakeTorque;
+  return (foot + hand) / SafeRadius(*s.wheel);
+}
+
+// Bullet brakes with an impulse after the step has moved the car, and that
+// impulse takes out only part of the speed: left to it, a braked car creeps
+// down any slope. Nearly stopped, the braked tyres hold it instead, as
+// static friction does: a force within the step that balances the pull of
+// gravity along the ground and the speed that is left, as far as the brakes
+// and the tyres' grip go. Lengthwise only braked wheels hold; sideways every
+// tyre on the ground does.
+void VehicleController::HoldParked(const Drive& d, const VehicleBehaviour& b, const Motion& m,
+                                   Rigidbody& rb, float dt) {
+  if (d.throttle >= kNoThrottle || m.speed * 3.6f >= kParkingSpeed || !(dt > 0.0f)) return;
+  // What wheel i can hold along its heading and across it, N.
+  auto lengthwise = [&](size_t i) {
+    return contacts_[i].grounded
+               ? std::min(BrakeForce(d, slots_[i]), TyreGrip(slots_[i], b, contacts_[i]))
+               : 0.0f;
+  };
+  auto sideways = [&](size_t i) { return SideGrip(slots_[i], b) * contacts_[i].load; };
+  float brakes = 0.0f;
+  float tyres = 0.0f;
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    brakes += lengthwise(i);
+    tyres += sideways(i);
+  }
+  if (!(brakes > 0.0f)) return;
+  const Vec3 gravity = rb.useGravity && world_ != nullptr ? world_->gravity : Vec3(0.0f);
+  const Vec3 pull = gravity - m.up * Dot(gravity, m.up);
+  const Vec3 needed = -(pull + m.planar / dt) * rb.mass;
+  // Shares of the force per newton each wheel can hold.
+  const float along = Clamp(Dot(needed, m.forward), -brakes, brakes) / brakes;
+  const float across = tyres > 0.0f ? Clamp(Dot(needed, m.right), -tyres, tyres) / tyres : 0.0f;
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (!contacts_[i].grounded) continue;
+    btWheelInfo& info = vehicle_->wheel(static_cast<int>(i));
+    const btVector3& at = info.m_raycastInfo.m_contactPointWS;
+    rb.AddForceAtPosition(m.forward * (along * lengthwise(i)) + m.right * (across * sideways(i)),
+                          Vec3(at.x(), at.y(), at.z()));
+    // The hold does the braking: Bullet's impulse would brake twice.
+    info.m_brake = 0.0f;
   }
 }
 

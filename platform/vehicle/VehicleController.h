@@ -215,6 +215,14 @@ class VehicleController : public Component {
   void Steer(const Drive& d, const VehicleBehaviour& b, const Motion& m, float dt);
   void ApplyWheelForces(const Drive& d, const VehicleBehaviour& b, const Motion& m, float mass,
                         float wheelTorque, float dt);
+  // Grip of a wheel's tyre along its heading (N) and across it (a share of its load).
+  float TyreGrip(const Slot& s, const VehicleBehaviour& b, const Contact& c) const;
+  float SideGrip(const Slot& s, const VehicleBehaviour& b) const;
+  // N the foot brake and the handbrake put against a wheel's roll.
+  float BrakeForce(const Drive& d, const Slot& s) const;
+  // Holds a braked car that has all but stopped where it stands.
+  void HoldParked(const Drive& d, const VehicleBehaviour& b, const Motion& m, Rigidbody& rb,
+                  float dt);
   void ApplyHelpers(const VehicleBehaviour& b, const Motion& m, Rigidbody& rb, float dt);
   void ApplyPushes(const Drive& d, const Motion& m, Rigidbody& rb, float dt);
 

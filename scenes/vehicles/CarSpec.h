@@ -27,7 +27,7 @@ struct CarSpec {
   float suspensionDistance = 0.2f;
   float spring = 36000.0f;  // N/m per wheel
   float damper = 4200.0f;   // N·s/m per wheel
-  float forceAppPointDistance = 0.22f;
+  float forceAppPointDistance = 0.05f;
   float forwardStiffness = 1.0f;
   float sidewaysStiffness = 1.0f;
   // Engine and handling.
@@ -36,7 +36,7 @@ struct CarSpec {
   float maxEngineTorque = 350.0f;
   float maxEngineRPM = 7000.0f;
   float brakeTorque = 2500.0f;
-  float downForce = 50.0f;
+  float downForce = 15.0f;
   float steerAngle = 35.0f;
   float highSpeedSteerAngle = 8.0f;
   float drag = 0.05f;

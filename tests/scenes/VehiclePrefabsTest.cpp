@@ -1,8 +1,13 @@
-// The game's vehicles on the town map: how they are put together, how the
-// player cars accelerate and hold their top speed, and that the racers lap
-// and the police catch up.
+// The game's vehicles: how they are put together, their road-test figures
+// against real cars of their kind, parking on a slope, how the player cars
+// hold their top speed on the town map, and that the racers lap and the
+// police catch up.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "core/GameTags.h"
 #include "missions/NPC_Status.h"
@@ -19,6 +24,7 @@
 #include "scenes/vehicles/PoliceVehicles.h"
 #include "scenes/vehicles/RacerVehicles.h"
 #include "tests/platform/vehicle/TownDrive.h"
+#include "tests/support/HandlingFigures.h"
 
 namespace {
 
@@ -163,27 +169,114 @@ TEST(Prefabs, EachRoleCarriesItsTagAndDriver) {
   }
 }
 
+// --- against real cars ---------------------------------------------------------------
+
+using testing_support::CatalogueCar;
+using testing_support::HandlingFigures;
+using testing_support::Parking;
+
+struct Range {
+  float least;
+  float most;
+};
+
+// What road tests of real cars of the kind show: 0-100 km/h, 100-0 km/h,
+// lateral grip on a skid pad and body roll at its limit.
+struct RealCars {
+  const char* car;  // the catalogue's name
+  const char* kind;
+  Range zeroToHundred;  // s
+  Range hundredToZero;  // m
+  Range lateralGrip;    // g
+  Range bodyRoll;       // degrees
+};
+
+constexpr Range kBraking{34.0f, 40.0f};
+constexpr Range kRoadGrip{0.8f, 0.95f};
+constexpr Range kRacerGrip{0.85f, 1.0f};  // semi-slicks on a racer
+constexpr Range kRoll{3.0f, 6.0f};
+
+const RealCars kRealCars[] = {
+    {"Hatchback", "hot hatch", {6.0f, 8.5f}, kBraking, kRoadGrip, kRoll},
+    {"Sports Coupe", "sports coupe", {4.0f, 6.5f}, kBraking, kRoadGrip, kRoll},
+    {"Muscle Car", "muscle car", {5.0f, 7.0f}, kBraking, kRoadGrip, kRoll},
+    {"Pickup", "full-size pickup", {8.0f, 11.0f}, kBraking, kRoadGrip, kRoll},
+    {"Street Racer", "rear-driven racer", {4.0f, 6.5f}, kBraking, kRacerGrip, kRoll},
+    {"Rally Racer", "four-wheel-drive racer", {4.0f, 6.5f}, kBraking, kRacerGrip, kRoll},
+    {"Tuner Racer", "front-driven racer", {5.5f, 7.5f}, kBraking, kRacerGrip, kRoll},
+    {"Police Cruiser", "police saloon", {6.5f, 9.0f}, kBraking, kRoadGrip, kRoll},
+    {"Police Interceptor", "police interceptor", {5.5f, 8.0f}, kBraking, kRoadGrip, kRoll},
+};
+
+std::string Identifier(std::string name) {
+  std::erase(name, ' ');
+  return name;
+}
+
+const CatalogueCar* FindCatalogueCar(const std::string& name) {
+  for (const CatalogueCar& car : testing_support::CatalogueCars()) {
+    if (car.name == name) return &car;
+  }
+  return nullptr;
+}
+
+void ExpectWithin(float value, Range range, const char* figure, const RealCars& real) {
+  EXPECT_GE(value, range.least) << figure << " of the " << real.car << ", a " << real.kind;
+  EXPECT_LE(value, range.most) << figure << " of the " << real.car << ", a " << real.kind;
+}
+
+struct RoadTest : ::testing::TestWithParam<RealCars> {};
+
+TEST_P(RoadTest, ItsFiguresAreThoseOfARealCarOfItsKind) {
+  const RealCars& real = GetParam();
+  const CatalogueCar* car = FindCatalogueCar(real.car);
+  ASSERT_NE(car, nullptr) << real.car << " is not in the catalogue";
+  const HandlingFigures f = testing_support::MeasureHandling(car->build);
+  ExpectWithin(f.zeroToHundred, real.zeroToHundred, "0-100 km/h (s)", real);
+  ExpectWithin(f.hundredToZero, real.hundredToZero, "100-0 km/h (m)", real);
+  ExpectWithin(f.lateralGrip, real.lateralGrip, "lateral grip (g)", real);
+  ExpectWithin(f.bodyRoll, real.bodyRoll, "body roll at the limit (degrees)", real);
+  EXPECT_LT(f.strayed, 0.3f) << "it runs straight under full throttle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, RoadTest, ::testing::ValuesIn(kRealCars),
+                         [](const ::testing::TestParamInfo<RealCars>& row) {
+                           return Identifier(row.param.car);
+                         });
+
+TEST(RoadTest, EveryCatalogueCarIsCompared) {
+  for (const CatalogueCar& car : testing_support::CatalogueCars()) {
+    EXPECT_TRUE(std::any_of(std::begin(kRealCars), std::end(kRealCars), [&](const RealCars& real) {
+      return car.name == real.car;
+    })) << car.name;
+  }
+}
+
+// --- parked on a ramp ---------------------------------------------------------------
+
+struct Parked : ::testing::TestWithParam<CatalogueCar> {};
+
+TEST_P(Parked, StaysPutOnATwentyPercentSlopeWithItsBrakesOnAndRollsWhenReleased) {
+  const testing_support::VehicleBuild& build = GetParam().build;
+  for (const Parking parking : {Parking::Handbrake, Parking::FootAndHandbrake}) {
+    for (const bool downhill : {true, false}) {
+      EXPECT_LT(testing_support::RampTravel(build, 0.2f, parking, downhill, 10.0f), 0.02f)
+          << (parking == Parking::Handbrake ? "handbrake, " : "both brakes, ")
+          << (downhill ? "facing downhill" : "facing uphill");
+    }
+  }
+  EXPECT_GT(testing_support::RampTravel(build, 0.1f, Parking::Released, true, 5.0f), 5.0f)
+      << "released on a 10 % slope";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, Parked, ::testing::ValuesIn(testing_support::CatalogueCars()),
+                         [](const ::testing::TestParamInfo<CatalogueCar>& row) {
+                           return Identifier(row.param.name);
+                         });
+
 // --- the player's cars -------------------------------------------------------------
 
 struct PlayerCar : ::testing::TestWithParam<Model> {};
-
-TEST_P(PlayerCar, ReachesAHundredInFourToEightSecondsOnTheStraight) {
-  TownDrive town;
-  VehicleController& car = Spawn(town, GetParam(), TownDrive::StraightStart(), 0);
-  town.h.RunFrames(10);
-  town.input.SetVirtualAxis("Vertical", 1.0f);
-  int frames = 0;
-  ASSERT_TRUE(town.h.RunUntil(
-      [&] {
-        ++frames;
-        return car.speed() >= 100.0f;
-      },
-      500));
-  const float seconds = static_cast<float>(frames - 1) * 0.02f;
-  EXPECT_GE(seconds, 4.0f);
-  EXPECT_LE(seconds, 8.0f);
-  EXPECT_NEAR(car.transform().position().x, TownDrive::StraightStart().x, 0.3f) << "straight";
-}
 
 TEST_P(PlayerCar, NeverExceedsItsMaximumSpeedAndHoldsItFlatOut) {
   TownDrive town;

@@ -10,6 +10,9 @@
 
 namespace testing_support {
 
+// Built at the origin where the runtime puts new objects.
+platform::GameObject& BuildTestCar(platform::Runtime& runtime, const std::string& name = "Car");
+
 // Built awake and at rest, standing on the ground at `position`, heading
 // `yaw` degrees (0 is +Z).
 platform::VehicleController& AddTestCar(Harness& h, const platform::Vec3& position, float yaw,

@@ -1,5 +1,6 @@
 // The vehicle controller on the town's long straight: who drives it, what
-// stops it, nitro, the speed limit, steering, and the body it drives.
+// stops it, nitro, the speed limit, steering, and the body it drives; and
+// parked on a ramp.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/vehicle/WheelCollider.h"
 #include "tests/platform/vehicle/TestCar.h"
 #include "tests/platform/vehicle/TownDrive.h"
+#include "tests/support/HandlingFigures.h"
 
 namespace {
 
@@ -250,6 +252,42 @@ TEST_F(Straight, ItDrivesOnAfterItsBodyLeavesAndComesBackAndSurvivesLosingIt) {
   town.h.RunFrames(5);
   EXPECT_EQ(car.speed(), 0.0f);
   EXPECT_TRUE(town.h.log->ErrorLines().empty());
+}
+
+// --- parked on a ramp ------------------------------------------------------------------
+
+using testing_support::Parking;
+
+platform::GameObject& TestCar(platform::Runtime& runtime) {
+  return testing_support::BuildTestCar(runtime);
+}
+
+TEST(Ramp, ABrakedCarStaysWhereItWasLeftOnASlopeItsTyresCanHold) {
+  struct Case {
+    float grade;
+    Parking parking;
+    bool downhill;
+  };
+  const Case cases[] = {
+      {0.1f, Parking::Handbrake, true},        {0.1f, Parking::FootAndHandbrake, false},
+      {0.2f, Parking::Handbrake, true},        {0.2f, Parking::Handbrake, false},
+      {0.2f, Parking::FootAndHandbrake, true}, {0.4f, Parking::FootAndHandbrake, false}};
+  for (const Case& c : cases) {
+    // Brakes that let it creep at a few centimetres a second would show here.
+    EXPECT_LT(testing_support::RampTravel(TestCar, c.grade, c.parking, c.downhill, 10.0f), 0.02f)
+        << c.grade * 100.0f << " % " << (c.downhill ? "downhill" : "uphill")
+        << (c.parking == Parking::Handbrake ? ", handbrake" : ", both brakes");
+  }
+}
+
+TEST(Ramp, AReleasedCarRollsAndOneOnASlopeTooSteepForItsTyresSlides) {
+  for (const bool downhill : {true, false}) {
+    EXPECT_GT(testing_support::RampTravel(TestCar, 0.1f, Parking::Released, downhill, 5.0f), 5.0f)
+        << (downhill ? "downhill" : "uphill");
+  }
+  // The handbrake holds only the rear wheels, which carry less than half the
+  // weight facing down a 60 % slope: more than their grip can hold.
+  EXPECT_GT(testing_support::RampTravel(TestCar, 0.6f, Parking::Handbrake, true, 5.0f), 1.0f);
 }
 
 }  // namespace
