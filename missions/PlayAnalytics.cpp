@@ -1,5 +1,6 @@
 #include "missions/PlayAnalytics.h"
 
+#include <array>
 #include <string>
 
 #include "core/GameManager.h"
@@ -11,40 +12,22 @@
 namespace game {
 namespace {
 
-// The event's name before the mission's name and id.
-const char* MissionPrefix(PlayEvent event) {
-  switch (event) {
-    case PlayEvent::Start:
-      return "LevelStart_Mode_";
-    case PlayEvent::Pause:
-      return "GamePause_Mode_";
-    case PlayEvent::Resume:
-      return "GameResume_Mode_";
-    case PlayEvent::Restart:
-      return "GameRestart_Mode_";
-    case PlayEvent::Home:
-      return "HomeMode_";
-    case PlayEvent::Success:
-      return "GameSuccess_Mode_";
-    case PlayEvent::Fail:
-      return "Gamefail_Mode_";
-    case PlayEvent::FreeDrivingRestart:
-      break;
-  }
-  return nullptr;
-}
+struct EventNames {
+  const char* missionPrefix;  // before the mission's name and id; null: none with a mission
+  const char* freeDriving;    // logged without a mission; null: nothing
+};
 
-// The name free driving logs for the event, or null when it logs none.
-const char* FreeDrivingName(PlayEvent event) {
-  switch (event) {
-    case PlayEvent::Start:
-      return "LevelStart_On OpenWorld";
-    case PlayEvent::FreeDrivingRestart:
-      return "GameRestart_Mode_ Open World";
-    default:
-      return nullptr;
-  }
-}
+// In the order of PlayEvent.
+constexpr std::array<EventNames, 8> kNames{{
+    {"LevelStart_Mode_", "LevelStart_On OpenWorld"},
+    {"GamePause_Mode_", nullptr},
+    {"GameResume_Mode_", nullptr},
+    {"GameRestart_Mode_", nullptr},
+    {nullptr, "GameRestart_Mode_ Open World"},
+    {"HomeMode_", nullptr},
+    {"GameSuccess_Mode_", nullptr},
+    {"Gamefail_Mode_", nullptr},
+}};
 
 void LogAnalyticsEvent(platform::Runtime& runtime, const std::string& name) {
   // The analytics service writes its own log line for each event.
@@ -60,12 +43,12 @@ void LogAnalyticsEvent(platform::Runtime& runtime, const std::string& name) {
 void LogPlayEvent(platform::Runtime& runtime, PlayEvent event) {
   GameManager* session = GameManager::instance();
   const MissionsManager* mission = session != nullptr ? session->selectedMission_.get() : nullptr;
-  const char* prefix = MissionPrefix(event);
-  if (mission != nullptr && prefix != nullptr) {
-    LogAnalyticsEvent(
-        runtime, prefix + mission->missionName + "_Level_" + std::to_string(mission->missionID));
-  } else if (const char* name = FreeDrivingName(event)) {
-    LogAnalyticsEvent(runtime, name);
+  const EventNames& names = kNames[static_cast<size_t>(event)];
+  if (mission != nullptr && names.missionPrefix != nullptr) {
+    LogAnalyticsEvent(runtime, names.missionPrefix + mission->missionName + "_Level_" +
+                                   std::to_string(mission->missionID));
+  } else if (names.freeDriving != nullptr) {
+    LogAnalyticsEvent(runtime, names.freeDriving);
   }
 }
 

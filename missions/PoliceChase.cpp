@@ -120,14 +120,17 @@ platform::ResumableTask<> PoliceChase::ChasePass() {
   calculateState = true;
 }
 
-void PoliceChase::Evaded() {
-  isEvaded_ = true;
+MissionScreens* PoliceChase::EndChase() {
   mission_.isCopMission = false;
   calculateState = false;
-  if (MissionScreens* screens = MissionScreens::current()) {
-    screens->EnableDisableCopStatusPanel(false);
-    screens->ActiveSuccesPanel(kSuccessPanelDelay);
-  }
+  MissionScreens* screens = MissionScreens::current();
+  if (screens != nullptr) screens->EnableDisableCopStatusPanel(false);
+  return screens;
+}
+
+void PoliceChase::Evaded() {
+  isEvaded_ = true;
+  if (MissionScreens* screens = EndChase()) screens->ActiveSuccesPanel(kSuccessPanelDelay);
   if (ContentRequests* content = ContentRequests::current()) content->UnloadAllPoliceVehicles();
   mission_.events.onEvadeCop.Invoke();
   InvokeGlobal(&GlobleEventsData::onEvadeCop);
@@ -135,12 +138,7 @@ void PoliceChase::Evaded() {
 
 void PoliceChase::Busted() {
   isBusted_ = true;
-  mission_.isCopMission = false;
-  calculateState = false;
-  if (MissionScreens* screens = MissionScreens::current()) {
-    screens->EnableDisableCopStatusPanel(false);
-    screens->ActiveFailPanel(MissionScreens::kBustedText);
-  }
+  if (MissionScreens* screens = EndChase()) screens->ActiveFailPanel(MissionScreens::kBustedText);
   mission_.events.onBusted.Invoke();
   InvokeGlobal(&GlobleEventsData::onBusted);
 }

@@ -11,6 +11,7 @@
 
 namespace game {
 
+class MissionScreens;
 class MissionsManager;
 
 class PoliceChase {
@@ -54,6 +55,8 @@ class PoliceChase {
 
  private:
   platform::ResumableTask<> ChasePass();
+  // Arrest or escape: no more passes, the status goes; the screens, if any.
+  MissionScreens* EndChase();
   void Evaded();
   void Busted();
   void ShowMeters() const;

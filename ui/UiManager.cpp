@@ -1,6 +1,7 @@
 #include "ui/UiManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -240,20 +241,11 @@ const std::vector<std::shared_ptr<platform::Texture>>& UiManager::MoodFaces(Mood
 }
 
 void UiManager::ShowPickupNotice(PickupNotice notice, bool shown) {
-  switch (notice) {
-    case PickupNotice::Coins2x:
-      return SetActive(Coins2xImage, shown);
-    case PickupNotice::Coins4x:
-      return SetActive(Coins4xImage, shown);
-    case PickupNotice::Coins6x:
-      return SetActive(Coins6xImage, shown);
-    case PickupNotice::Coins8x:
-      return SetActive(Coins8xImage, shown);
-    case PickupNotice::Coins10x:
-      return SetActive(Coins10xImage, shown);
-    case PickupNotice::Sparkle:
-      return SetActive(Coins2xPartical, shown);
-  }
+  // In the order of PickupNotice.
+  static constexpr std::array<platform::Ref<platform::GameObject> UiManager::*, 6> kNotices{
+      &UiManager::Coins2xImage, &UiManager::Coins4xImage,  &UiManager::Coins6xImage,
+      &UiManager::Coins8xImage, &UiManager::Coins10xImage, &UiManager::Coins2xPartical};
+  SetActive(this->*kNotices[static_cast<size_t>(notice)], shown);
 }
 
 void UiManager::ShowNitro(float fillAmount) {

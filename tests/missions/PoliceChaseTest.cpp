@@ -106,13 +106,16 @@ struct Meters {
   game::MissionsManager* mission;
 };
 
+// A meter at `start` fed one distance: its value after, and whether it reads full.
+struct MeterCase {
+  float start;
+  float distance;
+  float after;
+  bool full;
+};
+
 TEST(PoliceChaseMeters, VisionRisesBelowTenHoldsFromTenToFifteenAndFallsBeyond) {
-  struct Case {
-    float start;
-    float distance;
-    float after;
-    bool full;
-  };
+  using Case = MeterCase;
   const float dt = 0.02f;
   for (const Case& c : std::vector<Case>{{5.0f, 9.99f, 5.0f + 3.0f * dt, false},
                                          {5.0f, 0.0f, 5.0f + 3.0f * dt, false},
@@ -134,12 +137,7 @@ TEST(PoliceChaseMeters, VisionRisesBelowTenHoldsFromTenToFifteenAndFallsBeyond) 
 }
 
 TEST(PoliceChaseMeters, EscapeRisesByTwoFixedStepsFromThreeHundredMetres) {
-  struct Case {
-    float start;
-    float distance;
-    float after;
-    bool full;
-  };
+  using Case = MeterCase;
   const float step = 0.01f;
   for (const Case& c : std::vector<Case>{{0.0f, 300.0f, 2.0f * step, false},
                                          {0.0f, 1000.0f, 2.0f * step, false},
