@@ -114,44 +114,44 @@ struct MeterCase {
   bool full;
 };
 
-TEST(PoliceChaseMeters, VisionRisesBelowTenHoldsFromTenToFifteenAndFallsBeyond) {
-  using Case = MeterCase;
-  const float dt = 0.02f;
-  for (const Case& c : std::vector<Case>{{5.0f, 9.99f, 5.0f + 3.0f * dt, false},
-                                         {5.0f, 0.0f, 5.0f + 3.0f * dt, false},
-                                         {5.0f, 10.0f, 5.0f, false},
-                                         {5.0f, 15.0f, 5.0f, false},
-                                         {5.0f, 15.01f, 5.0f - dt, false},
-                                         {0.01f, 40.0f, 0.0f, false},
-                                         {0.0f, 40.0f, 0.0f, false},
-                                         {9.7f, 12.0f, 9.7f, true},
-                                         {9.69f, 12.0f, 9.69f, false},
-                                         {9.71f, 20.0f, 9.71f - dt, false},
-                                         {9.99f, 1.0f, 10.0f, true}}) {
+// Each case on a fresh chase: the meter set to `start`, then fed once.
+void ExpectFeeds(float game::PoliceChase::*meter, bool (game::PoliceChase::*feed)(float),
+                 const std::vector<MeterCase>& cases) {
+  for (const MeterCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " at " + std::to_string(c.distance) + " m");
     Meters m;
-    m.chase().copVision = c.start;
-    EXPECT_EQ(c.full, m.chase().UpdateCopVision(c.distance));
-    EXPECT_FLOAT_EQ(c.after, m.chase().copVision);
+    m.chase().*meter = c.start;
+    EXPECT_EQ(c.full, (m.chase().*feed)(c.distance));
+    EXPECT_FLOAT_EQ(c.after, m.chase().*meter);
   }
 }
 
+TEST(PoliceChaseMeters, VisionRisesBelowTenHoldsFromTenToFifteenAndFallsBeyond) {
+  const float dt = 0.02f;
+  ExpectFeeds(&game::PoliceChase::copVision, &game::PoliceChase::UpdateCopVision,
+              {{5.0f, 9.99f, 5.0f + 3.0f * dt, false},
+               {5.0f, 0.0f, 5.0f + 3.0f * dt, false},
+               {5.0f, 10.0f, 5.0f, false},
+               {5.0f, 15.0f, 5.0f, false},
+               {5.0f, 15.01f, 5.0f - dt, false},
+               {0.01f, 40.0f, 0.0f, false},
+               {0.0f, 40.0f, 0.0f, false},
+               {9.7f, 12.0f, 9.7f, true},
+               {9.69f, 12.0f, 9.69f, false},
+               {9.71f, 20.0f, 9.71f - dt, false},
+               {9.99f, 1.0f, 10.0f, true}});
+}
+
 TEST(PoliceChaseMeters, EscapeRisesByTwoFixedStepsFromThreeHundredMetres) {
-  using Case = MeterCase;
   const float step = 0.01f;
-  for (const Case& c : std::vector<Case>{{0.0f, 300.0f, 2.0f * step, false},
-                                         {0.0f, 1000.0f, 2.0f * step, false},
-                                         {3.0f, 299.99f, 3.0f, false},
-                                         {9.69f, 299.0f, 9.69f, false},
-                                         {9.69f, 300.0f, 9.69f + 2.0f * step, true},
-                                         {9.7f, 0.0f, 9.7f, true},
-                                         {9.99f, 300.0f, 10.0f, true}}) {
-    SCOPED_TRACE(std::to_string(c.start) + " at " + std::to_string(c.distance) + " m");
-    Meters m;
-    m.chase().copEvade = c.start;
-    EXPECT_EQ(c.full, m.chase().UpdateCopEvade(c.distance));
-    EXPECT_FLOAT_EQ(c.after, m.chase().copEvade);
-  }
+  ExpectFeeds(&game::PoliceChase::copEvade, &game::PoliceChase::UpdateCopEvade,
+              {{0.0f, 300.0f, 2.0f * step, false},
+               {0.0f, 1000.0f, 2.0f * step, false},
+               {3.0f, 299.99f, 3.0f, false},
+               {9.69f, 299.0f, 9.69f, false},
+               {9.69f, 300.0f, 9.69f + 2.0f * step, true},
+               {9.7f, 0.0f, 9.7f, true},
+               {9.99f, 300.0f, 10.0f, true}});
   Meters m;
   m.chase().copEvade = 7.0f;
   m.chase().ResetToZeroCopEvade();
