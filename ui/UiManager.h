@@ -1,9 +1,10 @@
 #pragma once
 // The overlay of the gameplay scene: pause, success and failure panels, the
 // race, police and checkpoint status, the police vision and escape bars and
-// the mission name. It pays the mission reward, offers the rewarded-video
-// multipliers and logs the analytics events of play. Mission code drives it;
-// buttons in scene data call its public operations.
+// the mission name. It shows and forwards: the missions drive it through the
+// screens they ask for (MissionScreens), and its public operations, which
+// buttons in scene data call, hand the reward, the multipliers, the analytics
+// events and the scene changes to the services of missions/.
 
 #include <cstdint>
 #include <memory>

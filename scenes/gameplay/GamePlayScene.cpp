@@ -7,6 +7,7 @@
 #include "content/DataLoader.h"
 #include "content/DataSpawner.h"
 #include "core/GameManager.h"
+#include "missions/CheckpointRun.h"
 #include "missions/MissionsManager.h"
 #include "missions/MissionsManagerAssistant.h"
 #include "missions/SlowmoController.h"
