@@ -15,6 +15,8 @@ constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 // A route point further on than this matters no more for braking.
 constexpr size_t kCornersPlanned = 3;
 constexpr float kReverseThrottle = 0.7f;
+// Path corners nearer each other than this (m) are one street corner.
+constexpr float kMergeDistance = 5.0f;
 
 Vec3 Flat(const Vec3& v) {
   return Vec3(v.x, 0.0f, v.z);
@@ -153,6 +155,28 @@ DriveInputs RouteDriver::BackOut(float dt) {
   }
   reversingTimer_ = 0.0f;
   return inputs;
+}
+
+void RouteDriver::AppendPathCorners(std::vector<Vec3>& route, const std::vector<Vec3>& corners,
+                                    size_t first) {
+  for (size_t i = first; i < corners.size(); ++i) {
+    const bool inner = i + 1 < corners.size();
+    if (inner && route.size() > 1 &&
+        Distance(Flat(corners[i]), Flat(route.back())) < kMergeDistance) {
+      route.back() = (route.back() + corners[i]) * 0.5f;
+    } else {
+      route.push_back(corners[i]);
+    }
+  }
+}
+
+void RouteDriver::SetCornersOffKerbs(std::vector<Vec3>& route, float clearance, float minTurn) {
+  for (size_t i = 1; i + 1 < route.size(); ++i) {
+    if (minTurn > 0.0f && TurnAt(route[i - 1], route[i], route[i + 1]) < minTurn) continue;
+    const Vec3 in = Normalized(Flat(route[i] - route[i - 1]));
+    const Vec3 out = Normalized(Flat(route[i + 1] - route[i]));
+    route[i] += Normalized(in - out) * clearance;
+  }
 }
 
 }  // namespace platform

@@ -77,6 +77,18 @@ class RouteDriver {
 
   static constexpr float kNoLimit = 1e6f;  // km/h: no speed asked for
 
+  // Routes over the navigation mesh. The mesh turns a street corner in two
+  // corners close together, right at the kerb it hugs: they become one, and
+  // each corner of the route moves off the kerb.
+  //
+  // Appends a mesh path's corners from `first` on to `route`, merging those
+  // that stand together.
+  static void AppendPathCorners(std::vector<Vec3>& route, const std::vector<Vec3>& corners,
+                                size_t first);
+  // Moves each inner point of `route` that turns the route by `minTurn`
+  // degrees or more `clearance` metres to the outside of its turn.
+  static void SetCornersOffKerbs(std::vector<Vec3>& route, float clearance, float minTurn = 0.0f);
+
  private:
   float stuckTimer_ = 0.0f;
   float reversingTimer_ = 0.0f;

@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-// Path corners nearer each other than this (m) are one street corner.
-constexpr float kMergeDistance = 5.0f;
 // With more throttle than this and no way made, it is stuck.
 constexpr float kTryingThrottle = 0.3f;
 
@@ -116,9 +114,7 @@ void VehicleAIController::Chase(VehicleController& car, const Vec3& position) {
     repathTimer_ = repathInterval;
     agent->SetDestination(goal);
   }
-  // From the corner the agent steers at, to the end. The mesh turns a
-  // street corner in two corners close together: they become one, moved off
-  // the kerb the mesh hugs.
+  // From the corner the agent steers at, to the end.
   route_.clear();
   route_.push_back(position);
   const std::vector<Vec3>& corners = agent->path().corners;
@@ -127,21 +123,9 @@ void VehicleAIController::Chase(VehicleController& car, const Vec3& position) {
   for (size_t i = 0; i < corners.size(); ++i) {
     if (corners[i] == steering) first = i;
   }
-  for (size_t i = first; i < corners.size(); ++i) {
-    const bool inner = i + 1 < corners.size();
-    if (inner && route_.size() > 1 &&
-        Distance(Flat(corners[i]), Flat(route_.back())) < kMergeDistance) {
-      route_.back() = (route_.back() + corners[i]) * 0.5f;
-    } else {
-      route_.push_back(corners[i]);
-    }
-  }
+  AppendPathCorners(route_, corners, first);
   if (route_.size() < 2) route_.push_back(goal);  // no route: straight at it
-  for (size_t i = 1; i + 1 < route_.size(); ++i) {
-    const Vec3 in = Normalized(Flat(route_[i] - route_[i - 1]));
-    const Vec3 out = Normalized(Flat(route_[i + 1] - route_[i]));
-    route_[i] += Normalized(in - out) * cornerClearance;
-  }
+  SetCornersOffKerbs(route_, cornerClearance);
 
   Plan plan = FollowRoute(car, route_, 1, false);
   // Brake to a stop at stopDistance from the target.
