@@ -11,7 +11,8 @@ void ResetAiVehicle::OnFirstTick() {
 void ResetAiVehicle::OnLateTick() {
   platform::VehicleAIController* ai = vDC_AI.get();
   if (ai == nullptr) return;
-  const float step = runtime().clock().fixedDeltaTime;
+  // A fixed step a frame, in game time: a paused game does not put racers back.
+  const float step = runtime().clock().scaledFixedDeltaTime();
   if (!nextResetDelay) {
     // The countdown only runs while it is off the route, and is not refilled meanwhile.
     if (!ai->ignoringWaypoints()) return;

@@ -8,24 +8,25 @@
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
 //
 // Exit status: 0 on success, 1 when the autopilot's run failed, 2 on bad
-// arguments.
+// arguments, 3 when progress could not be saved (a read-only save file, a
+// full disk), 4 when another running game holds the data directory.
 //
 // The data directory is DIR, else $THROTTLE_CITY_DATA, else
 // $XDG_DATA_HOME/throttle-city, else ~/.local/share/throttle-city. It holds
-// save.db (the progress), game.log (the log) and analytics.jsonl.
+// save.db (the progress), game.log (the log), analytics.jsonl and game.lock
+// (held by the one game running on the directory).
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 
+#include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
@@ -33,26 +34,12 @@
 #include "platform/log/Log.h"
 #include "platform/log/LogSinks.h"
 #include "platform/save/DataDirectory.h"
+#include "platform/save/DataDirectoryLock.h"
 #include "platform/save/SqliteSaveStore.h"
 
 namespace {
 
 namespace autoplay = game::autoplay;
-
-constexpr int kBadArguments = 2;
-
-// An unsigned option would otherwise take "-1", or a number past its range,
-// as its largest value.
-const CLI::Validator kWholeNumber(
-    [](std::string& text) -> std::string {
-      uint64_t value = 0;
-      const char* end = text.data() + text.size();
-      const auto [stop, error] = std::from_chars(text.data(), end, value);
-      if (!text.empty() && error == std::errc() && stop == end) return {};
-      return "must be a whole number from 0 to " +
-             std::to_string(std::numeric_limits<uint64_t>::max()) + ", not " + text;
-    },
-    "N >= 0");
 
 struct Arguments {
   std::string dataDir;
@@ -69,21 +56,39 @@ struct Arguments {
   bool hasMaxSeconds = false;
 };
 
-// The stored accounts, as the game boots.
+// This game's hold on the data directory, or null (with the error line naming the holder)
+// when another running game has it.
+std::unique_ptr<platform::DataDirectoryLock> HoldDirectory(const std::filesystem::path& directory) {
+  auto lock = std::make_unique<platform::DataDirectoryLock>(directory);
+  if (!lock->inUse()) return lock;
+  platform::log::Error(lock->InUseMessage());
+  return nullptr;
+}
+
+// The stored accounts, as the game boots (which seeds a fresh install).
 int ReportAccounts(const std::filesystem::path& directory) {
+  const auto lock = HoldDirectory(directory);
+  if (!lock) return autoplay::kExitDirectoryInUse;
   int cash = 0;
   int gold = 0;
+  int64_t unsaved = 0;
   {
     platform::Runtime runtime;
-    runtime.SetSaveStore(platform::SqliteSaveStore::Open(directory / platform::kSaveFileName));
+    std::unique_ptr<platform::SqliteSaveStore> store =
+        platform::SqliteSaveStore::Open(directory / platform::kSaveFileName);
+    const platform::SqliteSaveStore& saveFile = *store;
+    runtime.SetSaveStore(std::move(store));
     game::RegisterGameTags(runtime);
     game::GameManager* session = game::GameManager::instance();
     runtime.Frame(0.0f);
     cash = session->UpdateCashAccount();
     gold = session->UpdateGoldAccount();
+    unsaved = saveFile.unsavedWrites();
   }
   std::printf("Cash: %d\nGold: %d\n", cash, gold);
-  return 0;
+  if (unsaved == 0) return autoplay::kExitSuccess;
+  std::fputs(autoplay::ProgressLine(unsaved).c_str(), stdout);
+  return autoplay::kExitNotSaved;
 }
 
 bool WriteSummary(const std::string& file, const autoplay::AutoplayResult& result) {
@@ -109,15 +114,17 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   const std::string problem = autoplay::CheckOptions(options, content);
   if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
-    return kBadArguments;
+    return autoplay::kExitBadArguments;
   }
   if (!args.summary.empty()) {
     const std::filesystem::path folder = std::filesystem::path(args.summary).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder)) {
       std::fprintf(stderr, "--summary: there is no directory %s\n", folder.c_str());
-      return kBadArguments;
+      return autoplay::kExitBadArguments;
     }
   }
+  const auto lock = HoldDirectory(directory);
+  if (!lock) return autoplay::kExitDirectoryInUse;
   if (!args.headless) platform::log::Info("There is no game window yet: playing headless");
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
@@ -125,7 +132,7 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
   bool written = true;
   if (!args.summary.empty()) written = WriteSummary(args.summary, result);
-  return result.success && written ? 0 : 1;
+  return autoplay::ExitStatus(result, written);
 }
 
 }  // namespace
@@ -137,20 +144,20 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", args.headless, "No window: play as fast as the machine allows");
   CLI::Option* play = app.add_option("--play", args.play, "Let the autopilot play")
                           ->check(CLI::IsMember(autoplay::PlayModeNames()));
-  CLI::Option* level =
-      app.add_option("--level", args.level, "Mission id (default: the first of its kind)")
-          ->needs(play);
+  CLI::Option* level = game::drive::AddDecimalOption(app, "--level", args.level,
+                                                     "Mission id (default: the first of its kind)")
+                           ->needs(play);
   CLI::Option* vehicle =
-      app.add_option("--vehicle", args.vehicle, "Player vehicle id (default: the saved choice)")
+      game::drive::AddDecimalOption(app, "--vehicle", args.vehicle,
+                                    "Player vehicle id (default: the saved choice)")
           ->needs(play);
-  CLI::Option* seed =
-      app.add_option("--seed", args.seed, "Random seed; the same seed replays the run")
-          ->check(kWholeNumber)
-          ->needs(play);
+  CLI::Option* seed = game::drive::AddDecimalOption(app, "--seed", args.seed,
+                                                    "Random seed; the same seed replays the run")
+                          ->needs(play);
   CLI::Option* maxSeconds =
-      app.add_option("--max-seconds", args.maxSeconds,
-                     "Game seconds to play at most (free driving: how long; default 120, "
-                     "missions 600)")
+      game::drive::AddDecimalOption(app, "--max-seconds", args.maxSeconds,
+                                    "Game seconds to play at most (free driving: how long; "
+                                    "default 120, missions 600)")
           ->needs(play);
   app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
       ->needs(play);
@@ -158,7 +165,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int printed = app.exit(e);
-    return printed == 0 ? 0 : kBadArguments;  // --help is not an error
+    return printed == 0 ? 0 : autoplay::kExitBadArguments;  // --help is not an error
   }
   args.hasLevel = level->count() > 0;
   args.hasVehicle = vehicle->count() > 0;

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -16,13 +17,16 @@ std::vector<RatioGoal>& Goals() {
   return goals;
 }
 
-// Console output as usual, and the real time per iteration of each run kept by name.
+// Console output as usual, and the least real time per iteration of each
+// benchmark's repetitions kept by name: noise only ever adds time.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        const double time = run.GetAdjustedRealTime();
+        double& least = times_.try_emplace(run.benchmark_name(), time).first->second;
+        least = std::min(least, time);
       }
     }
     ConsoleReporter::ReportRuns(runs);

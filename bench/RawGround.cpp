@@ -42,6 +42,11 @@ void RawGround::AddBox(const platform::Vec3& size, const platform::Vec3& centre)
   AddStatic(shape, btTransform(btQuaternion::getIdentity(), Bt(centre)), 0);
 }
 
+void RawGround::SleepLikeTheLayer() {
+  world_.setForceUpdateAllAabbs(false);
+  for (auto& object : statics_) object->forceActivationState(ISLAND_SLEEPING);
+}
+
 void RawGround::AddStatic(btCollisionShape& shape, const btTransform& at, int extraFlags) {
   auto& object = *statics_.emplace_back(std::make_unique<btCollisionObject>());
   object.setCollisionShape(&shape);

@@ -27,6 +27,11 @@ class RawGround {
   RawGround& operator=(const RawGround&) = delete;
 
   void AddBox(const platform::Vec3& size, const platform::Vec3& centre);
+  // The statics asleep and the world refreshing only awake objects' bounds,
+  // as the engine's layer keeps them: Bullet then moves them into its tree of
+  // objects at rest, so a query walks the same broadphase trees as the
+  // layer's. Call it before the first step.
+  void SleepLikeTheLayer();
 
  private:
   void AddStatic(btCollisionShape& shape, const btTransform& at, int extraFlags);

@@ -1,6 +1,7 @@
 // One physics step of 50 traffic vehicles on the town: the prefab driven by
 // its MySimpleWpSystem round five separate block loops, three of them pushed by
-// force and two by translation, against the same bodies on the same town with the component
+// force and two by translation, each looking out for the vehicle ahead of it
+// in its queue, against the same bodies on the same town with the component
 // switched off. The bodies are kept awake in both, so each step simulates all
 // fifty either way and the difference is the component's work.
 

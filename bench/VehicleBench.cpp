@@ -316,7 +316,11 @@ void BM_RawBulletStep(benchmark::State& state) {
 BENCHMARK(BM_RawBulletStep)->Arg(30);
 
 // One ray straight down onto a road of the town, the 30 cars driving
-// elsewhere, through the layer and in the bare world.
+// elsewhere, through the layer and in the bare world. A good part of a ray's
+// cost is its walk through the broadphase trees, and Bullet keeps sleeping
+// statics in a tree of their own: the bare world's statics sleep as the
+// layer's do, or the one ray would compare two trees of different shapes
+// instead of the layer with Bullet.
 const Vec3 kRayOrigin(game::town::RoadCentre(3), 30.0f, game::town::BlockCentre(0, 1).z);
 
 void BM_Raycast(benchmark::State& state) {
@@ -327,19 +331,24 @@ void BM_Raycast(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(physics.Raycast(kRayOrigin, Vec3(0, -1, 0), hit, 100.0f));
   }
+  state.counters["distance"] = hit.distance;  // the same hit as the bare world's
 }
 BENCHMARK(BM_Raycast);
 
 void BM_RawBulletRaycast(benchmark::State& state) {
   RawTown town(30);
+  town.ground.SleepLikeTheLayer();
   for (int i = 0; i < kWarmUpSteps; ++i) town.Step();
   const btVector3 from = Bt(kRayOrigin);
   const btVector3 to = Bt(kRayOrigin + Vec3(0, -100, 0));
+  float fraction = 0.0f;
   for (auto _ : state) {
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     town.world.rayTest(from, to, result);
     benchmark::DoNotOptimize(result.hasHit());
+    fraction = result.m_closestHitFraction;
   }
+  state.counters["distance"] = fraction * 100.0f;
 }
 BENCHMARK(BM_RawBulletRaycast);
 

@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "core/BlankText.h"
 #include "core/SaturatingMath.h"
@@ -31,7 +33,14 @@ bool Debit(platform::SaveStore& save, const char* key, int32_t amount, int32_t& 
 }
 
 void SeedAccount(platform::SaveStore& save, const char* key, int32_t startingValue) {
-  if (save.GetInt(key) <= 0) save.SetInt(key, startingValue);
+  const std::optional<int32_t> stored = save.TryGetInt(key);
+  if (!stored) {
+    // What the player has there may be worth more than a fresh start; the store said why.
+    platform::log::Error(std::string("\"") + key + "\" is kept as stored instead of starting at " +
+                         std::to_string(startingValue));
+    return;
+  }
+  if (*stored <= 0) save.SetInt(key, startingValue);
 }
 
 }  // namespace

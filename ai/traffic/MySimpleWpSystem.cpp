@@ -1,6 +1,8 @@
 #include "ai/traffic/MySimpleWpSystem.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
@@ -104,15 +106,21 @@ void MySimpleWpSystem::AssignEvents() {
 }
 
 void MySimpleWpSystem::VehicleMove() {
+  const float allowed = SpeedAllowedNow();
+  if (allowed <= 0.0f) return;  // it stands behind what is ahead
   Transform& t = transform();
   const float step = runtime().clock().fixedDeltaTime;
   if (movingBehaviourType == movingBehaviour::byForce) {
     if (platform::Rigidbody* body = rb.get()) {
-      body->AddForce(t.forward() * speed * kForcePerSpeed * step);
+      // No push while too fast for the gap: the road's grip slows it.
+      if (platform::Magnitude(body->velocity()) < allowed) {
+        body->AddForce(t.forward() * speed * kForcePerSpeed * step);
+      }
       movingVelocity = body->velocity();
     }
   } else {
-    t.Translate(t.forward() * (speed / kTranslatePerSpeed * step));
+    const float pace = std::min(speed / kTranslatePerSpeed, allowed);
+    t.Translate(t.forward() * (pace * step));
   }
 
   const GameObject* target = WaypointAt(currentWayPoint);
@@ -126,6 +134,30 @@ void MySimpleWpSystem::VehicleMove() {
   }
   if (hasTires) TurnTires();
   if (distanceBetweenObjects < accuracy) ArriveAtWaypoint();
+}
+
+float MySimpleWpSystem::SpeedAllowedAhead() const {
+  constexpr float kClear = std::numeric_limits<float>::infinity();
+  if (aheadObjectsLayer == 0) return kClear;
+  const auto* physics = runtime().GetModule<platform::PhysicsWorld>();
+  if (physics == nullptr) return kClear;
+  const Transform& t = transform();
+  platform::RaycastHit ahead;
+  if (!physics->Raycast(t.position(), t.forward(), ahead, noseDistance + lookAheadDistance,
+                        aheadObjectsLayer, platform::QueryTriggers::Ignore, rb.get())) {
+    return kClear;
+  }
+  const float room = ahead.distance - noseDistance - standingGap;
+  if (room <= 0.0f) return 0.0f;
+  return followingTime > 0.0f ? room / followingTime : kClear;
+}
+
+float MySimpleWpSystem::SpeedAllowedNow() {
+  if (--stepsToLook_ <= 0) {
+    allowedAhead_ = SpeedAllowedAhead();
+    stepsToLook_ = lookAheadSteps;
+  }
+  return allowedAhead_;
 }
 
 void MySimpleWpSystem::ArriveAtWaypoint() {

@@ -5,6 +5,11 @@
 // it moves on along the route; at the end it stops, loops, or vanishes for a
 // second and comes back at the start. Scene data can bind an event to each
 // waypoint and ask for the waypoints to be settled onto the road.
+//
+// Given layers to look out for, it casts one ray straight ahead every few
+// steps and keeps a time gap behind what it finds there: it slows for it,
+// stands a few metres behind it, and drives on along its route once the way
+// is clear.
 
 #include <cstdint>
 #include <functional>
@@ -88,6 +93,15 @@ class MySimpleWpSystem : public platform::Component {
   platform::Vec3 movingVelocity{0.0f};
   float tyreRotationSpeed = 10.0f;  // degrees per physics step
   platform::Ref<platform::Rigidbody> rb;
+  // What it keeps its distance from; nothing when 0.
+  uint32_t aheadObjectsLayer = 0;
+  float noseDistance = 0.0f;        // m from its origin forward to its front
+  float lookAheadDistance = 12.0f;  // m ahead of its front it looks
+  float standingGap = 2.5f;         // m it stands behind what it found
+  float followingTime = 1.0f;       // s it keeps behind it beyond that gap
+  // Physics steps between looks: a look costs a ray cast, and within a few
+  // steps what is ahead hardly moves.
+  int32_t lookAheadSteps = 4;
 
   void StartMovingVehicle() { isMoving = true; }
   // Builds the route from the parent's children, one a frame; runs on whatever
@@ -106,6 +120,8 @@ class MySimpleWpSystem : public platform::Component {
   void RotateTyres();
   void StopProcess() { setWpAcordingToRoad = false; }
   void TurnTires();
+  // m/s it may go at most for what is ahead; infinite with the way clear.
+  float SpeedAllowedAhead() const;
 
   void OnFirstTick() override;
   void OnPhysicsTick() override;
@@ -117,6 +133,11 @@ class MySimpleWpSystem : public platform::Component {
   void ArriveAtWaypoint();
   void EndOfRoute();
   void SetFrontTyres(float yaw);
+  // SpeedAllowedAhead, looked up afresh every lookAheadSteps steps.
+  float SpeedAllowedNow();
+
+  float allowedAhead_ = 0.0f;
+  int32_t stepsToLook_ = 0;
 };
 
 }  // namespace game

@@ -395,8 +395,10 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     platform::RuntimeSettings settings;
     settings.randomSeed = options.seed;
     platform::Runtime runtime(settings);
-    runtime.SetSaveStore(
-        platform::SqliteSaveStore::Open(options.dataDirectory / platform::kSaveFileName));
+    std::unique_ptr<platform::SqliteSaveStore> store =
+        platform::SqliteSaveStore::Open(options.dataDirectory / platform::kSaveFileName);
+    const platform::SqliteSaveStore& saveFile = *store;
+    runtime.SetSaveStore(std::move(store));
     SetUpGame(runtime, {options.dataDirectory});
     // Ads stay out of a headless run, whatever the machine's network.
     if (auto* network = runtime.GetModule<platform::Network>()) {
@@ -412,6 +414,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     result.success = play.Run(result);
     result.seconds = runtime.clock().time;
     result.cashAfter = session.UpdateCashAccount();
+    result.unsavedWrites = saveFile.unsavedWrites();
   }
   platform::log::RemoveSink(log.get());
   result.analyticsLines = log->analytics();
@@ -430,6 +433,7 @@ nlohmann::json SummaryJson(const AutoplayResult& result) {
   summary["cash_before"] = result.cashBefore;
   summary["cash_after"] = result.cashAfter;
   summary["frames"] = result.frames;
+  summary["progress_saved"] = result.unsavedWrites == 0;
   return summary;
 }
 
@@ -446,7 +450,20 @@ std::string ReportText(const AutoplayResult& result) {
   text += seconds;
   text += "Cash before: " + std::to_string(result.cashBefore) + "\n";
   text += "Cash after: " + std::to_string(result.cashAfter) + "\n";
+  text += ProgressLine(result.unsavedWrites);
   return text;
+}
+
+std::string ProgressLine(int64_t unsavedWrites) {
+  if (unsavedWrites == 0) return "Progress saved: yes\n";
+  return "Progress saved: no (" + std::to_string(unsavedWrites) +
+         (unsavedWrites == 1 ? " write" : " writes") +
+         " did not reach the save file; the log says why)\n";
+}
+
+int ExitStatus(const AutoplayResult& result, bool summaryWritten) {
+  if (result.unsavedWrites > 0) return kExitNotSaved;
+  return result.success && summaryWritten ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace game::autoplay

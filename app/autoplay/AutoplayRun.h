@@ -74,15 +74,32 @@ struct AutoplayResult {
   int64_t frames = 0;
   std::vector<std::string> analyticsLines;  // "Analytics event: ..." as logged
   int errorLines = 0;
+  // Writes of the run that did not reach the save file (read-only, full disk, no usable file):
+  // the progress of a run with any is not saved, whatever its outcome.
+  int64_t unsavedWrites = 0;
 };
 
 // Plays the run the options describe (checked with CheckOptions first).
 AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent& content);
 
 // mode, level, outcome ("success" / "failure"), rank, seconds, cash_before,
-// cash_after, frames; level and rank null where they do not apply.
+// cash_after, frames, progress_saved; level and rank null where they do not apply.
 nlohmann::json SummaryJson(const AutoplayResult& result);
-// The analytics lines, then the outcome, rank, game time, frames and cash.
+// The analytics lines, then the outcome, rank, game time, frames, cash and whether the
+// progress was saved.
 std::string ReportText(const AutoplayResult& result);
+// "Progress saved: yes", or "Progress saved: no (...)" naming how many writes were lost; drive
+// prints it after a run and after the stored accounts.
+std::string ProgressLine(int64_t unsavedWrites);
+
+// drive's exit status.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;         // the mission failed, or the summary was not written
+inline constexpr int kExitBadArguments = 2;    // nothing was played
+inline constexpr int kExitNotSaved = 3;        // progress of the run did not reach the save file
+inline constexpr int kExitDirectoryInUse = 4;  // another running game holds the data directory
+// The status of a played run: not saved comes first, since the outcome itself is still
+// printed; then failure.
+int ExitStatus(const AutoplayResult& result, bool summaryWritten);
 
 }  // namespace game::autoplay

@@ -1,5 +1,5 @@
 #pragma once
-// Where the game keeps its save file and log.
+// Where the game keeps its save file, its log and the lock that one running game holds on them.
 
 #include <filesystem>
 #include <optional>
@@ -8,6 +8,7 @@ namespace platform {
 
 inline constexpr const char* kSaveFileName = "save.db";
 inline constexpr const char* kLogFileName = "game.log";
+inline constexpr const char* kLockFileName = "game.lock";  // see DataDirectoryLock
 
 // The first that is given: the `--data-dir DIR` value (an empty one counts as not given), the
 // environment variable THROTTLE_CITY_DATA when non-empty, $XDG_DATA_HOME/throttle-city when

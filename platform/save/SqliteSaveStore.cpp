@@ -9,15 +9,18 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/log/Log.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kSelectAll = "SELECT key, type, value FROM kv";
+constexpr const char* kSelectAll = "SELECT key, value FROM kv";
 // A support tool holding the write lock for a moment should delay a write, not fail it.
 constexpr int kBusyTimeoutMs = 1000;
 // Indexed by MemorySaveStore::Value::index().
@@ -29,7 +32,9 @@ bool IsUnusableFile(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_ERROR:  // e.g. the table cannot be created, or has other columns
+    case SQLITE_ERROR:       // e.g. the table cannot be created, or has other columns
+    case SQLITE_MISMATCH:    // a kv table whose columns cannot hold the game's keys
+    case SQLITE_CONSTRAINT:  // or whose constraints refuse them
       return true;
     default:
       return false;
@@ -119,28 +124,117 @@ int HasKvTable(sqlite3* db, bool& hasTable) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A row's value as its type, or nothing when it does not fit (wrong storage class, out of range).
-std::optional<MemorySaveStore::Value> DecodeValue(std::string_view type, sqlite3_stmt* row,
-                                                  int column) {
-  const int storage = sqlite3_column_type(row, column);
-  if (type == "int") {
-    if (storage != SQLITE_INTEGER) return std::nullopt;
-    const sqlite3_int64 value = sqlite3_column_int64(row, column);
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+// A row's value by what SQLite holds; the type column says the same for every row the game
+// wrote, and a row written by some other tool is read by its value. Nothing when no type of
+// the store can hold it, with `shown` saying what it is.
+std::optional<MemorySaveStore::Value> DecodeValue(sqlite3_stmt* row, int column,
+                                                  std::string& shown) {
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 value = sqlite3_column_int64(row, column);
+      if (value >= std::numeric_limits<int32_t>::min() &&
+          value <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(value);
+      shown = "the integer " + std::to_string(value);
       return std::nullopt;
-    return static_cast<int32_t>(value);
+    }
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(row, column);
+      if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) return static_cast<float>(value);
+      shown = "the real " + std::string(ColumnText(row, column));
+      return std::nullopt;
+    }
+    case SQLITE_TEXT:
+      return std::string(ColumnText(row, column));
+    case SQLITE_BLOB:
+      shown = "a blob of " + std::to_string(sqlite3_column_bytes(row, column)) + " bytes";
+      return std::nullopt;
+    default:
+      shown = "NULL";
+      return std::nullopt;
   }
-  if (type == "float") {
-    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-    const double value = sqlite3_column_double(row, column);
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::nullopt;
-    return static_cast<float>(value);
+}
+
+// Binds one row of kUpsert; the key and text must outlive the step.
+void BindRow(sqlite3_stmt* upsert, const std::string& key, const MemorySaveStore::Value& value) {
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(upsert, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(upsert, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
   }
-  if (type == "text") {
-    if (storage != SQLITE_TEXT) return std::nullopt;
-    return std::string(ColumnText(row, column));
+}
+
+// Runs the upsert with `key` and `value` bound; its result code.
+int StepRow(sqlite3_stmt* upsert, const std::string& key, const MemorySaveStore::Value& value) {
+  BindRow(upsert, key, value);
+  const int rc = sqlite3_step(upsert);
+  sqlite3_reset(upsert);
+  sqlite3_clear_bindings(upsert);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+struct ProbeRow {
+  std::string key;
+  MemorySaveStore::Value value;
+  std::string readBack;  // quote(key)|type|quote(value) of a table that holds it as written
+};
+
+// Keys and a text that look like numbers, and one value of each type.
+const std::vector<ProbeRow>& ProbeRows() {
+  static const std::vector<ProbeRow> rows = {{"kv probe", int32_t{-7}, "'kv probe'|int|-7"},
+                                             {"0.5", 0.5f, "'0.5'|float|0.5"},
+                                             {"007", std::string("5000"), "'007'|text|'5000'"}};
+  return rows;
+}
+
+// Whether the probe rows read back as written (`same`), or the error of the query.
+int ReadBackProbe(sqlite3* db, bool& same) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT quote(key) || '|' || type || '|' || quote(value) FROM kv "
+                              "WHERE key IN (?1, ?2, ?3)",
+                              -1, &raw, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::multiset<std::string> expected;
+  for (size_t i = 0; i < ProbeRows().size(); ++i) {
+    const ProbeRow& row = ProbeRows()[i];
+    sqlite3_bind_text(raw, static_cast<int>(i) + 1, row.key.data(),
+                      static_cast<int>(row.key.size()), SQLITE_STATIC);
+    expected.insert(row.readBack);
   }
-  return std::nullopt;
+  std::multiset<std::string> found;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) found.emplace(ColumnText(raw, 0));
+  sqlite3_finalize(raw);
+  same = found == expected;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// What an existing kv table makes of the game's writes: the probe rows written and read back
+// in a transaction that is rolled back. SQLITE_MISMATCH or SQLITE_CONSTRAINT (with `problem`)
+// when the table does not hold them as written; another error when nothing can be written
+// now (a read-only or full file).
+int ProbeTable(sqlite3* db, sqlite3_stmt* upsert, std::string& problem) {
+  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  for (const ProbeRow& row : ProbeRows()) {
+    if (rc != SQLITE_OK) break;
+    rc = StepRow(upsert, row.key, row.value);
+  }
+  bool same = true;
+  if (rc == SQLITE_OK) rc = ReadBackProbe(db, same);
+  if (rc != SQLITE_OK) {
+    problem = sqlite3_errmsg(db);
+  } else if (!same) {
+    rc = SQLITE_MISMATCH;
+    problem = "what is written reads back changed";
+  }
+  // A failed write may have ended the transaction already.
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
 }
 
 }  // namespace
@@ -212,34 +306,60 @@ std::unique_ptr<SqliteSaveStore> SqliteSaveStore::TryOpen(const std::filesystem:
     error = {SQLITE_CORRUPT, "integrity check: " + verdict};
     return nullptr;
   }
-  bool hasTable = false;
-  if (int rc = HasKvTable(db.get(), hasTable); rc != SQLITE_OK) return fail(rc);
   Statement upsert;
-  auto prepareUpsert = [&] {
-    sqlite3_stmt* rawUpsert = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawUpsert, nullptr);
-    upsert.reset(rawUpsert);
-    return rc;
-  };
-  // A kv table of another shape (other columns, no unique key) fails here, before any write.
-  if (hasTable) {
-    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
-  }
-
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kCreateTable}) {
-    if (int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-      return fail(rc);
-  }
-  if (!upsert) {
-    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
-  }
+  std::string readOnly;  // why nothing can be written, for a write-protected file
+  if (!PrepareTable(db.get(), upsert, readOnly, error)) return nullptr;
 
   std::unique_ptr<SqliteSaveStore> store(
       new SqliteSaveStore(file, std::move(db), std::move(upsert)));
   if (!store->LoadRows(error)) return nullptr;
   sqlite3_db_config(store->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (!readOnly.empty()) {
+    log::Error("Save file " + file.string() + " cannot be written (" + readOnly +
+               "); its progress is read, and what this run changes will not be saved");
+  }
   return store;
+}
+
+bool SqliteSaveStore::PrepareTable(sqlite3* db, Statement& upsert, std::string& readOnly,
+                                   OpenError& error) {
+  auto fail = [&](int code) {
+    error = {code, sqlite3_errmsg(db)};
+    return false;
+  };
+  auto prepareUpsert = [&] {
+    sqlite3_stmt* rawUpsert = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &rawUpsert, nullptr);
+    upsert.reset(rawUpsert);
+    return rc;
+  };
+  bool hasTable = false;
+  if (int rc = HasKvTable(db, hasTable); rc != SQLITE_OK) return fail(rc);
+  // A kv table of another shape (other columns, no unique key) fails here, before any write;
+  // one whose columns or constraints do not hold the game's keys fails its probe.
+  if (hasTable) {
+    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
+    std::string problem;
+    const int rc = ProbeTable(db, upsert.get(), problem);
+    if (IsUnusableFile(rc)) {
+      error = {rc, "table kv cannot hold the game's keys: " + problem};
+      return false;
+    }
+    if ((rc & 0xff) == SQLITE_READONLY) readOnly = problem;
+  }
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    // A write-protected file keeps the journal it has.
+    if (rc != SQLITE_OK && readOnly.empty()) return fail(rc);
+  }
+  if (!hasTable) {
+    if (int rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      return fail(rc);
+    if (int rc = prepareUpsert(); rc != SQLITE_OK) return fail(rc);
+  }
+  if (!readOnly.empty()) upsert.reset();
+  return true;
 }
 
 bool SqliteSaveStore::LoadRows(OpenError& error) {
@@ -252,14 +372,12 @@ bool SqliteSaveStore::LoadRows(OpenError& error) {
   }
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     std::string key(ColumnText(select.get(), 0));
-    const std::string_view type = ColumnText(select.get(), 1);
-    if (auto value = DecodeValue(type, select.get(), 2)) {
+    std::string shown;
+    if (auto value = DecodeValue(select.get(), 1, shown)) {
       Restore(std::move(key), std::move(*value));
     } else {
-      // Left in the file untouched: a later write of the key replaces it, nothing else does.
-      log::Error("Save file " + file_.string() + ": key \"" + key +
-                 "\" holds a value that does not fit its type '" + std::string(type) +
-                 "'; it reads as the default until written again");
+      // Kept as present, so nothing takes it for an absent key and fills in a starting value.
+      RestoreUnfit(std::move(key), std::move(shown));
     }
   }
   if (rc == SQLITE_DONE) return true;
@@ -268,25 +386,15 @@ bool SqliteSaveStore::LoadRows(OpenError& error) {
 }
 
 void SqliteSaveStore::Persist(const std::string& key, const Value& value) {
-  if (!upsert_) return;
-  sqlite3_stmt* upsert = upsert_.get();
-  // SQLITE_STATIC: key and value outlive the step, and the bindings are cleared right after.
-  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_text(upsert, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
-  if (const auto* i = std::get_if<int32_t>(&value)) {
-    sqlite3_bind_int(upsert, 3, *i);
-  } else if (const auto* f = std::get_if<float>(&value)) {
-    sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  if (!upsert_) {
+    ++unsavedWrites_;
+    return;
   }
-  if (sqlite3_step(upsert) != SQLITE_DONE) {
+  if (StepRow(upsert_.get(), key, value) != SQLITE_OK) {
+    ++unsavedWrites_;
     log::Error("Could not save key \"" + key + "\" to " + file_.string() + " (" +
                sqlite3_errmsg(db_.get()) + "); the value is kept for this run only");
   }
-  sqlite3_reset(upsert);
-  sqlite3_clear_bindings(upsert);
 }
 
 }  // namespace platform

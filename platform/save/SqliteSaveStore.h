@@ -4,6 +4,8 @@
 //   kv(key TEXT PRIMARY KEY, type TEXT ('int', 'float' or 'text'), value) WITHOUT ROWID
 // WAL with synchronous=FULL, so a returned write survives a killed process and a power loss.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,16 +29,21 @@ class SqliteSaveStore : public MemorySaveStore {
 
   // Opens or creates the save file and loads every row; never returns null. A file that is not
   // a usable save is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" (with its -wal and -shm) and an
-  // empty save takes its place. When no file can be used at all, the store keeps this run's
-  // values in memory only (IsPersistent() is false). Each outcome gets an error line.
+  // empty save takes its place. A file that can be read but not written (write-protected) gives
+  // its progress and takes no writes. When no file can be used at all, the store keeps this
+  // run's values in memory only. Each of these outcomes gets an error line.
   static std::unique_ptr<SqliteSaveStore> Open(const std::filesystem::path& file);
 
   ~SqliteSaveStore() override;
   SqliteSaveStore(const SqliteSaveStore&) = delete;
   SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
 
-  // False when no save file could be used and this run's values stay in memory.
+  // False when this run's values stay in memory: no save file could be used, or it can only be
+  // read (it was opened with its progress, which the run then changes in memory only).
   bool IsPersistent() const override { return upsert_ != nullptr; }
+  // Writes of this run that did not reach the save file: failed ones (each logged) and every
+  // write while the store is not persistent. Zero means all progress is saved.
+  int64_t unsavedWrites() const { return unsavedWrites_; }
 
  private:
   struct CloseDatabase {
@@ -58,12 +65,16 @@ class SqliteSaveStore : public MemorySaveStore {
   static std::unique_ptr<SqliteSaveStore> TryOpen(const std::filesystem::path& file,
                                                   OpenError& error);
   static std::unique_ptr<SqliteSaveStore> InMemory(const std::filesystem::path& file);
+  // Finds or creates the kv table and prepares `upsert` on it. A write-protected file gets no
+  // upsert and `readOnly` says why; false, with `error`, when the file is no usable save.
+  static bool PrepareTable(sqlite3* db, Statement& upsert, std::string& readOnly, OpenError& error);
   bool LoadRows(OpenError& error);
   void Persist(const std::string& key, const Value& value) override;
 
   std::filesystem::path file_;
   Database db_;
   Statement upsert_;  // declared after db_ so it is finalized before the database closes
+  std::atomic<int64_t> unsavedWrites_{0};
 };
 
 }  // namespace platform

@@ -42,8 +42,18 @@ constexpr char kDoorCaption[] = "上车";
 constexpr float kCornerRadius = 6.0f;  // m, the bend each corner is rounded to
 constexpr int kCornerSteps = 4;        // arcs between the waypoints of a bend
 constexpr float kWaypointGap = 11.0f;  // m between waypoints on a straight
-// The body follows its waypoint within a metre or two at the cruising speed.
-constexpr float kTurnSpeed = 3.0f;
+// The car heads for a waypoint once it is this near the one before, and
+// swings towards it gently: it drives a smooth line within a metre or so of
+// its route, and once round a parked car it does not cut back in before it
+// is past.
+constexpr float kWaypointReach = 6.0f;
+constexpr float kTurnSpeed = 1.5f;
+// The obstacle rays start at the nose, at bonnet height, and reach 7.5 m on:
+// a car ahead is seen beyond the 7 m (from the middle of the car) within
+// which the car only brakes, so it steers round it first.
+constexpr float kRayHeight = 0.5f;
+constexpr float kDetectionRadius = 9.0f;  // 7.5 m rays
+constexpr float kSwerve = 50.0f;          // a full turn of the wheel away from it
 
 // The blocks [i0, i1] x [j0, j1] a loop goes round.
 struct Blocks {
@@ -169,12 +179,20 @@ GameObject& AddCar(Runtime& runtime, Transform& group, Transform& canvas,
   const Transform& first = *route.transform().GetChild(0);
   object.transform().SetPositionAndRotation(first.position(), first.rotation());
 
+  GameObject& nose = runtime.CreateObject("RayEmitPoint", &object.transform());
+  nose.transform().SetLocalPosition(Vec3(0.0f, kRayHeight, spec.bodySize.z * 0.5f));
+
   auto& assistant = object.AddComponent<Vdc_ControlAssistant>();
   assistant.isAutoControl = true;
+  HurdleDetection& hurdles = assistant.hurdleDetection;
   // Cars, the player's among them; cones and benches are pushed aside at this pace.
-  assistant.hurdleDetection.hurdleObjectsLayer = 1u << layers::kVehicle;
+  hurdles.hurdleObjectsLayer = 1u << layers::kVehicle;
+  hurdles.rayEmitPoint = &nose;
+  hurdles.detectionRadius = kDetectionRadius;
+  hurdles.turnSpeedOnHurdle = kSwerve;
   assistant.waypointSystemVdc.waypointsParentObj = &route;
   assistant.waypointSystemVdc.turnSpeed = kTurnSpeed;
+  assistant.waypointSystemVdc.accuracy = kWaypointReach;
   // It stands on the first waypoint: the second is the one to head for, also
   // while the route is still being gathered and it already rolls.
   assistant.waypointSystemVdc.currentWayPoint = 1;

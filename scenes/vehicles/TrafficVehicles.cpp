@@ -122,6 +122,9 @@ GameObject& BuildTrafficVehicle(Runtime& runtime, const TrafficSpec& spec,
       &AddModel(runtime, root, "RearRightTyre", Vec3(x, y, -z), look.wheel, look.tyres);
   traffic.tiresRotation = tiresRotationAxes::rotationAtX;
   traffic.hasTires = true;
+  // It keeps its distance from every other car, the player's among them.
+  traffic.aheadObjectsLayer = 1u << layers::kVehicle;
+  traffic.noseDistance = spec.bodySize.z * 0.5f;
   return root;
 }
 

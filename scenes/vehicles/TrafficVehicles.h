@@ -54,8 +54,9 @@ struct TrafficLook {
 TrafficLook MakeTrafficLook(const TrafficSpec& spec, std::shared_ptr<platform::Material> tyres);
 std::shared_ptr<platform::Material> MakeTrafficTyreMaterial();
 
-// At the origin, on the vehicle layer, with its MySimpleWpSystem's tyres set
-// and hasTires on; the caller places it and gives it a route.
+// At the origin, on the vehicle layer, with its MySimpleWpSystem's tyres set,
+// hasTires on and an eye on the vehicle layer ahead; the caller places it and
+// gives it a route.
 platform::GameObject& BuildTrafficVehicle(platform::Runtime& runtime, const TrafficSpec& spec,
                                           const TrafficLook& look);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "scenes/vehicles/PlayerVehicles.h"
 #include "tests/support/GamePlaySession.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Knocks.h"
 #include "tests/support/Routes.h"
 
 namespace {
@@ -377,6 +379,18 @@ TEST(ResetAiVehicle, HeldOffRouteItHaltsRespawnsHalfASecondLaterAndCountsAfresh)
   frames = 0;
   ASSERT_TRUE(r.t.h.RunUntil([&] { return r.Halted() || (++frames, false); }, 400));
   EXPECT_NEAR(frames, 150, 1) << "a full countdown again";
+}
+
+TEST(ResetAiVehicle, APausedGameNeitherHaltsNorMovesARacer) {
+  Racer r(1000.0f);
+  ASSERT_TRUE(r.t.h.RunUntil([&] { return r.ai->ignoringWaypoints(); }, 50));
+  r.ai->currentWaypoint = 2;
+  r.t.h.runtime.clock().timeScale = 0.001f;  // the pause panel's time scale
+  r.t.h.RunFrames(400);
+  EXPECT_FALSE(r.Halted()) << "400 paused frames are not 3 s off the route";
+  EXPECT_GT(r.reset->delay, 2.9f);
+  r.t.h.runtime.clock().timeScale = 1.0f;
+  EXPECT_TRUE(r.t.h.RunUntil([&] { return r.Halted(); }, 160)) << "the countdown goes on after";
 }
 
 TEST(ResetAiVehicle, TheCountdownWaitsWhileOnRouteAndAtTheFirstWaypointOnlyResumes) {
@@ -948,51 +962,155 @@ struct GamePlaySelfDriving : testing_support::GamePlaySession {
     cars = h.runtime.FindObjectsOfType<Vdc_ControlAssistant>(true);
   }
 
+  // How each car gets on round its route.
+  struct Progress {
+    int32_t passed = 0;
+    int32_t last = 0;
+    float travelled = 0.0f;
+    float worst = 0.0f;  // furthest off its route, m
+    Vec3 at{0.0f};
+  };
+
+  std::vector<Progress> StartWatching() const {
+    std::vector<Progress> progress(cars.size());
+    for (size_t k = 0; k < cars.size(); ++k) {
+      progress[k].at = cars[k]->transform().position();
+      progress[k].last = cars[k]->waypointSystemVdc.currentWayPoint;
+    }
+    return progress;
+  }
+
+  // One frame, every car in order round its route and on the road.
+  void Watch(std::vector<Progress>& progress) {
+    h.RunFrames(1);
+    for (size_t k = 0; k < cars.size(); ++k) {
+      Progress& p = progress[k];
+      const WaypointSystemVdc& d = cars[k]->waypointSystemVdc;
+      const Vec3 now = cars[k]->transform().position();
+      p.travelled += platform::Distance(p.at, now);
+      p.at = now;
+      if (d.currentWayPoint != p.last) {
+        EXPECT_TRUE(d.currentWayPoint == p.last + 1 || d.currentWayPoint == 0)
+            << cars[k]->name() << " skipped ahead";
+        ++p.passed;
+        p.last = d.currentWayPoint;
+      }
+      ASSERT_FALSE(game::town::OnBlock(now)) << cars[k]->name() << " left the road";
+      p.worst = std::max(p.worst, testing_support::OffRoute(now, *d.waypointsParentObj, true));
+    }
+  }
+
   std::vector<Vdc_ControlAssistant*> cars;
 };
 
 TEST_F(GamePlaySelfDriving, InFreeDrivingTheCarsDriveRoundTheirRoutesOnTheRoad) {
   Open(-1);
   ASSERT_GE(cars.size(), 3u);
-  struct Progress {
-    int32_t passed = 0;
-    int32_t last = 0;
-    float travelled = 0.0f;
-    Vec3 at{0.0f};
-  };
-  std::vector<Progress> progress(cars.size());
-  for (size_t k = 0; k < cars.size(); ++k) {
-    EXPECT_TRUE(cars[k]->isAutoControl);
-    progress[k].at = cars[k]->transform().position();
-    progress[k].last = cars[k]->waypointSystemVdc.currentWayPoint;
-  }
+  for (const Vdc_ControlAssistant* car : cars) EXPECT_TRUE(car->isAutoControl);
+  std::vector<Progress> progress = StartWatching();
   for (int frame = 0; frame < 1000; ++frame) {  // 20 s
-    h.RunFrames(1);
-    for (size_t k = 0; k < cars.size(); ++k) {
-      Progress& p = progress[k];
-      const Vec3 now = cars[k]->transform().position();
-      p.travelled += platform::Distance(p.at, now);
-      p.at = now;
-      const int32_t index = cars[k]->waypointSystemVdc.currentWayPoint;
-      if (index != p.last) {
-        EXPECT_TRUE(index == p.last + 1 || index == 0) << cars[k]->name() << " skipped ahead";
-        ++p.passed;
-        p.last = index;
-      }
-      ASSERT_FALSE(game::town::OnBlock(now))
-          << cars[k]->name() << " left the road at frame " << frame;
-    }
+    ASSERT_NO_FATAL_FAILURE(Watch(progress)) << "frame " << frame;
   }
   for (size_t k = 0; k < cars.size(); ++k) {
-    const WaypointSystemVdc& d = cars[k]->waypointSystemVdc;
-    EXPECT_TRUE(d.waypointsAreAssigned);
+    EXPECT_TRUE(cars[k]->waypointSystemVdc.waypointsAreAssigned);
     EXPECT_GE(progress[k].passed, 6) << cars[k]->name();
     EXPECT_GT(progress[k].travelled, 60.0f) << cars[k]->name() << ": about 15 km/h";
     EXPECT_LE(cars[k]->carController->speed(), 15.5f);
-    EXPECT_LT(d.distanceBetweenObjects, 14.0f) << cars[k]->name() << " near its route";
+    EXPECT_LT(progress[k].worst, 1.5f) << cars[k]->name() << " near its route";
   }
   ExpectNoErrors();
 }
+
+TEST_F(GamePlaySelfDriving, PutBackOnItsRouteACarDrivesOnRoundItFromThere) {
+  Open(-1);
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 50));
+  h.RunSeconds(20.0f);  // round the first corner of its loop
+  for (Vdc_ControlAssistant* car : cars) {
+    WaypointSystemVdc& d = car->waypointSystemVdc;
+    ASSERT_GT(d.currentWayPoint, 10) << car->name();
+    // As after standing too long: back to the waypoint it set off from.
+    d.ReSpawnVehicle();
+    EXPECT_LT(platform::Distance(car->transform().position(),
+                                 d.registredWaypointPosition->transform().position()),
+              1e-3f);
+  }
+  std::vector<Progress> progress = StartWatching();
+  for (int frame = 0; frame < 1000; ++frame) {  // 20 s
+    ASSERT_NO_FATAL_FAILURE(Watch(progress)) << "frame " << frame;
+  }
+  for (size_t k = 0; k < cars.size(); ++k) {
+    EXPECT_GE(progress[k].passed, 6) << cars[k]->name();
+    EXPECT_GT(progress[k].travelled, 60.0f) << cars[k]->name() << " drives itself on";
+    EXPECT_LT(progress[k].worst, 1.5f) << cars[k]->name() << " near its route";
+  }
+  ExpectNoErrors();
+}
+
+// A car parked in the lane of a self-driving car, ahead of it on the first
+// straight of its loop: `across` metres to the right of its line.
+struct ParkedCase {
+  const char* car;
+  float ahead;
+  float across;
+};
+
+void PrintTo(const ParkedCase& c, std::ostream* out) {
+  *out << c.car << ", " << c.ahead << " m ahead, " << c.across << " m right";
+}
+
+struct ParkedCar : GamePlaySelfDriving, ::testing::WithParamInterface<ParkedCase> {};
+
+TEST_P(ParkedCar, IsSteeredRoundWithoutATouchAndTheCarDrivesOnRoundItsRoute) {
+  const ParkedCase& c = GetParam();
+  Open(-1);
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 50));
+  const auto named = std::find_if(cars.begin(), cars.end(), [&](const Vdc_ControlAssistant* car) {
+    return car->name() == c.car;
+  });
+  ASSERT_NE(named, cars.end());
+  Vdc_ControlAssistant& car = **named;
+  h.RunSeconds(1.0f);
+  const Vec3 from = car.transform().position();
+  Vec3 along = car.transform().forward();
+  along.y = 0.0f;
+  along = platform::Normalized(along);
+  const Vec3 right(along.z, 0.0f, -along.x);
+  GameObject* parked = nullptr;
+  {
+    platform::Runtime::BuildScope build(h.runtime);
+    parked =
+        &game::BuildCar(h.runtime, game::kHatchback, game::MakeVehicleMaterials(game::kHatchback));
+    parked->transform().SetPositionAndRotation(
+        from + along * c.ahead + right * c.across + Vec3(0.0f, 0.05f, 0.0f),
+        platform::LookRotation(along));
+    parked->GetComponent<VehicleController>()->acceptsInput = false;  // braked
+    parked->AddComponent<testing_support::Knocks>().from = car.rb.get();
+  }
+  h.RunSeconds(0.5f);  // it settles on its wheels
+  const Vec3 standing = parked->transform().position();
+
+  std::vector<Progress> progress = StartWatching();
+  for (int frame = 0; frame < 750; ++frame) {  // 15 s
+    ASSERT_NO_FATAL_FAILURE(Watch(progress)) << "frame " << frame;
+  }
+  EXPECT_EQ(parked->GetComponent<testing_support::Knocks>()->count, 0);
+  EXPECT_LT(platform::Distance(parked->transform().position(), standing), 0.02f) << "not pushed";
+  const Progress& p = progress[static_cast<size_t>(named - cars.begin())];
+  EXPECT_GT(platform::Dot(car.transform().position() - from, along), c.ahead + 10.0f)
+      << "went round it";
+  EXPECT_GE(p.passed, 7) << "drives on round its route";
+  EXPECT_LT(testing_support::OffRoute(car.transform().position(),
+                                      *car.waypointSystemVdc.waypointsParentObj, true),
+            1.0f)
+      << "back on its route";
+  ExpectNoErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlaySelfDriving, ParkedCar,
+                         ::testing::Values(ParkedCase{"SelfDriving Coupe", 20.0f, 1.0f},
+                                           ParkedCase{"SelfDriving Muscle", 26.0f, 0.5f},
+                                           ParkedCase{"SelfDriving Hatch", 18.0f, 0.0f},
+                                           ParkedCase{"SelfDriving Coupe", 24.0f, -0.75f}));
 
 TEST_F(GamePlaySelfDriving, AMissionSwitchesThemOff) {
   Open(20);

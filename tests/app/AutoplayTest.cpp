@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/save/DataDirectoryLock.h"
 #include "platform/save/SqliteSaveStore.h"
 #include "tests/support/TempDir.h"
 
@@ -38,19 +40,34 @@ std::string ReadFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-DriveRun Drive(const TempDir& dir, const std::string& arguments) {
-  DriveRun run;
-  const std::filesystem::path errors = dir / "stderr.txt";
+// A drive process on `dir`, started; Finish waits for it. Its standard error goes to
+// `errorsName` in the directory.
+struct StartedDrive {
+  FILE* pipe = nullptr;
+  std::filesystem::path errors;
+};
+
+StartedDrive StartDrive(const TempDir& dir, const std::string& arguments,
+                        const std::string& errorsName = "stderr.txt") {
+  const std::filesystem::path errors = dir / errorsName;
   const std::string command = std::string(TC_DRIVE_PATH) + " --data-dir " + dir.path().string() +
                               " " + arguments + " 2>" + errors.string();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
+  return {popen(command.c_str(), "r"), errors};
+}
+
+DriveRun Finish(const StartedDrive& started) {
+  DriveRun run;
+  if (started.pipe == nullptr) return run;
   char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-  const int status = pclose(pipe);
+  while (std::fgets(buffer, sizeof buffer, started.pipe) != nullptr) run.output += buffer;
+  const int status = pclose(started.pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.errors = ReadFile(errors);
+  run.errors = ReadFile(started.errors);
   return run;
+}
+
+DriveRun Drive(const TempDir& dir, const std::string& arguments) {
+  return Finish(StartDrive(dir, arguments));
 }
 
 json Summary(const TempDir& dir) {
@@ -112,7 +129,9 @@ TEST_P(MissionAutoplay, WinsCreditsTheRewardToTheSaveFileAndTheNextRunReadsItBac
   ASSERT_NE(success, std::string::npos) << run.output;
   EXPECT_LT(start, success);
   EXPECT_EQ(run.output.find("Gamefail_Mode_"), std::string::npos);
-  EXPECT_NE(run.output.find("Cash after: " + std::to_string(after) + "\n"), std::string::npos);
+  EXPECT_NE(run.output.find("Cash after: " + std::to_string(after) + "\nProgress saved: yes\n"),
+            std::string::npos);
+  EXPECT_EQ(summary["progress_saved"], true);
 
   {
     auto store = platform::SqliteSaveStore::Open(dir / "save.db");
@@ -164,6 +183,113 @@ TEST(DriveAutoplay, RefusesBadArgumentsWithTwoListingTheValidValuesAndTouchesNoS
       EXPECT_NE(run.errors.find(value), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(dir / "save.db"));
   }
+}
+
+TEST(DriveAutoplay, AWinWithNoUsableSaveFileSaysItsProgressWasNotSaved) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "save.db");  // no file can be opened there
+  const DriveRun run = Drive(dir, "--headless --play race --level 20 --seed 1 --summary " +
+                                      (dir / "summary.json").string());
+  EXPECT_EQ(run.status, 3) << run.output << run.errors;
+  EXPECT_NE(run.output.find("Outcome: success\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Progress saved: no ("), std::string::npos) << run.output;
+  const json summary = Summary(dir);
+  EXPECT_EQ(summary["outcome"], "success");
+  EXPECT_EQ(summary["progress_saved"], false);
+}
+
+// Two races started together on one data directory: the second is turned away naming the
+// first, or (had the first ended already) both rewards are in the save file.
+TEST(DriveAutoplay, TwoGamesOnOneDataDirectoryNeverLoseAReward) {
+  for (int pair = 0; pair < 2; ++pair) {
+    SCOPED_TRACE(pair);
+    TempDir dir;
+    std::vector<StartedDrive> started;
+    for (int i = 0; i < 2; ++i) {
+      const std::string n = std::to_string(i);
+      started.push_back(StartDrive(dir,
+                                   "--headless --play race --level 20 --seed " + n + " --summary " +
+                                       (dir / ("summary" + n + ".json")).string(),
+                                   "stderr" + n + ".txt"));
+    }
+    int rewards = 0;
+    int won = 0;
+    for (size_t i = 0; i < started.size(); ++i) {
+      const DriveRun run = Finish(started[i]);
+      if (run.status == 4) {
+        EXPECT_NE(run.errors.find("is in use by another running game (process "), std::string::npos)
+            << run.errors;
+        continue;
+      }
+      ASSERT_EQ(run.status, 0) << run.output << run.errors;
+      const json summary =
+          json::parse(ReadFile(dir / ("summary" + std::to_string(i) + ".json")), nullptr, false);
+      rewards += summary["cash_after"].get<int>() - summary["cash_before"].get<int>();
+      ++won;
+    }
+    EXPECT_GE(won, 1);
+    EXPECT_EQ(platform::SqliteSaveStore::Open(dir / "save.db")->GetInt("Cash"),
+              kStartingCash + rewards);
+  }
+}
+
+TEST(DriveAutoplay, ADataDirectoryHeldByARunningGameIsRefusedWithFourAndFreedWhenItEnds) {
+  TempDir dir;
+  {
+    // This test's process is the running game.
+    platform::DataDirectoryLock running(dir.path());
+    ASSERT_FALSE(running.inUse());
+    for (const char* arguments : {"--headless --play race --seed 1", ""}) {
+      SCOPED_TRACE(arguments);
+      const DriveRun run = Drive(dir, arguments);
+      EXPECT_EQ(run.status, 4) << run.output;
+      EXPECT_NE(run.errors.find("The data directory " + dir.path().string() +
+                                " is in use by another running game (process " +
+                                std::to_string(getpid()) + "); close that game first"),
+                std::string::npos)
+          << run.errors;
+      EXPECT_FALSE(std::filesystem::exists(dir / "save.db"));
+    }
+  }
+  // What it leaves behind names a process that no longer holds the lock.
+  EXPECT_TRUE(std::filesystem::exists(dir / "game.lock"));
+  EXPECT_EQ(Drive(dir, "--headless --play race --seed 1").status, 0);
+}
+
+TEST(DriveAutoplay, NumbersOnTheCommandLineAreDecimal) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* said;  // on standard error
+  };
+  const Case refused[] = {
+      {"--level 024", 2, "--level 24 is no race mission"},
+      {"--vehicle 010", 2, "--vehicle 10 is no player vehicle"},
+      {"--level 0x14", 2, "--level"},
+      {"--vehicle 1e0", 2, "--vehicle"},
+      {"--seed 0x10", 2, "--seed"},
+      {"--seed +5", 2, "--seed"},
+      {"--max-seconds 0x1p3", 2, "--max-seconds"},
+      {"--max-seconds inf", 2, "--max-seconds"},
+      {"--level 2147483668", 2, "--level"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    TempDir dir;
+    const DriveRun run = Drive(dir, std::string("--headless --play race ") + c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+  }
+
+  // Leading zeros are decimal (octal would be level 16 and seed 8); the run gives up at once.
+  TempDir dir;
+  const DriveRun run = Drive(dir,
+                             "--headless --play race --level 020 --seed 010 --vehicle 01 "
+                             "--max-seconds 0.5 --summary " +
+                                 (dir / "summary.json").string());
+  EXPECT_EQ(run.status, 1) << run.output << run.errors;
+  EXPECT_TRUE(run.output.starts_with("Seed: 10\n")) << run.output;
+  EXPECT_EQ(Summary(dir)["level"], 20) << run.errors;
 }
 
 TEST(DriveAutoplay, FreeDrivingRunsItsGameTimeWithoutErrorsAndPaysNothing) {

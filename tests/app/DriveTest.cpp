@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/save/SqliteSaveStore.h"
+#include "tests/platform/save/FileBytes.h"
+#include "tests/platform/save/RawSqlite.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -46,6 +49,50 @@ TEST(Drive, AFreshInstallIsSeededAndLaterRunsReadTheStoredAccounts) {
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.output, "Cash: 1234\nGold: 5\n");
   EXPECT_TRUE(std::filesystem::exists(dir / "game.log"));
+}
+
+// "Cash" left in the save file with another type: a value that converts exactly is the
+// account, any other is reported and kept in the file as it was.
+TEST(Drive, AStoredCashOfAnotherTypeReadsWhenItConvertsAndIsKeptOtherwise) {
+  struct Case {
+    const char* row;  // type and value SQL of the "Cash" row
+    int cash;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"'float', 1e6", 1000000, false}, {"'text', '5000'", 5000, false},
+      {"'float', 2.5", 0, true},        {"'text', 'abc'", 0, true},
+      {"'int', 3000000000", 0, true},   {"'text', '-3000000000'", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    testing_support::TempDir dir;
+    const std::string args = "--data-dir " + dir.path().string();
+    ASSERT_EQ(Drive(args).status, 0);
+    const std::string cashRow = "SELECT type, quote(value) FROM kv WHERE key = 'Cash'";
+    std::vector<std::string> stored;
+    {
+      testing_support::RawSqlite raw(dir / "save.db");
+      raw.Exec(std::string("UPDATE kv SET (type, value) = (") + c.row + ") WHERE key = 'Cash'");
+      stored = raw.Rows(cashRow);
+    }
+    const DriveRun run = Drive(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "Cash: " + std::to_string(c.cash) + "\nGold: 5\n");
+    EXPECT_EQ(testing_support::RawSqlite(dir / "save.db").Rows(cashRow), stored);
+    const std::string log = testing_support::ReadFile(dir / "game.log");
+    EXPECT_EQ(log.find("[error] Save key \"Cash\" holds ") != std::string::npos, c.reported) << log;
+  }
+}
+
+TEST(Drive, AccountsThatCannotBeSavedAreReportedWithThree) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directory(dir / "save.db");  // no file can be opened there
+  const DriveRun run = Drive("--data-dir " + dir.path().string());
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.output,
+            "Cash: 500\nGold: 5\nProgress saved: no (2 writes did not reach the save file; the "
+            "log says why)\n");
 }
 
 TEST(Drive, BadArgumentsExitWithTwo) {

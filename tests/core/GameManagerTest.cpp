@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -50,6 +51,62 @@ TEST(GameManagerSeeding, AccountsAtOrBelowZeroStartAt500CashAnd5Gold) {
     EXPECT_EQ(c.gold, h.runtime.save().GetInt("Gold"));
     EXPECT_EQ(c.cash, session.UpdateCashAccount());
     EXPECT_EQ(c.gold, session.UpdateGoldAccount());
+  }
+}
+
+// "Cash" stored with another type, as a tool or an older file may leave it: a value that
+// converts exactly is the account; any other is kept as it is, never silently reset to 500,
+// and the reward that replaces it says what it held.
+TEST(GameManagerSeeding, AnAccountOfAnotherTypeReadsWhenItConvertsAndIsKeptOtherwise) {
+  using Stored = std::variant<float, std::string>;
+  struct Case {
+    Stored stored;
+    int32_t cash;             // what the account reads
+    std::string heldInLines;  // how the error lines show it; empty: it converts
+  };
+  const std::vector<Case> cases = {
+      {1e6f, 1000000, ""},
+      {std::string("5000"), 5000, ""},
+      {2.5f, 0, "the float 2.5"},
+      {std::string("abc"), 0, "the text \"abc\""},
+      {std::string("3000000000"), 0, "the text \"3000000000\""},
+      {3e9f, 0, "the float 3e+09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cash == 0 ? c.heldInLines : std::to_string(c.cash));
+    Harness h;
+    platform::SaveStore& save = h.runtime.save();
+    if (const auto* f = std::get_if<float>(&c.stored)) {
+      save.SetFloat("Cash", *f);
+    } else {
+      save.SetString("Cash", std::get<std::string>(c.stored));
+    }
+    GameManager& session = AddSession(h);
+    h.RunFrames(1);
+    EXPECT_EQ(c.cash, session.cash);
+    EXPECT_EQ(5, save.GetInt("Gold"));
+    if (c.heldInLines.empty()) {
+      EXPECT_TRUE(h.log->ErrorLines().empty());
+      continue;
+    }
+    if (const auto* f = std::get_if<float>(&c.stored)) {
+      EXPECT_EQ(*f, save.GetFloat("Cash")) << "kept as stored";
+    } else {
+      EXPECT_EQ(std::get<std::string>(c.stored), save.GetString("Cash")) << "kept as stored";
+    }
+    EXPECT_EQ((std::vector<std::string>{
+                  "Save key \"Cash\" holds " + c.heldInLines +
+                      ", which does not read as an int; it reads as the default until written "
+                      "again",
+                  "\"Cash\" is kept as stored instead of starting at 500"}),
+              h.log->ErrorLines());
+
+    h.log->Clear();
+    EXPECT_EQ(250, session.CreditCashAccount(250)) << "the reward lands";
+    EXPECT_EQ((std::vector<std::string>{"Save key \"Cash\" held " + c.heldInLines +
+                                        ", which does not read as an int; replaced by the int "
+                                        "250"}),
+              h.log->ErrorLines());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +123,9 @@ class FailingGoldStore : public platform::SaveStore {
   int32_t GetInt(const std::string& key) const override {
     if (armed && key == "Gold") throw std::runtime_error("gold unreadable");
     return store_.GetInt(key);
+  }
+  std::optional<int32_t> TryGetInt(const std::string& key) const override {
+    return store_.TryGetInt(key);
   }
   void SetInt(const std::string& key, int32_t value) override { store_.SetInt(key, value); }
   float GetFloat(const std::string& key) const override { return store_.GetFloat(key); }

@@ -1,7 +1,7 @@
 // The real "GamePlay" scene, headless. In free driving, for twenty seconds of
 // game time: the traffic drives its routes on the right-hand lanes and the
-// props are switched by their distance from the player vehicle. In a mission
-// the traffic is gone.
+// props are switched by their distance from the player vehicle; traffic waits
+// behind the player's car in its lane. In a mission the traffic is gone.
 
 #include <gtest/gtest.h>
 
@@ -14,36 +14,21 @@
 #include "ai/traffic/MySimpleWpSystem.h"
 #include "core/GameManager.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
 #include "proximity/DistanceCalculator.h"
 #include "proximity/PlayerVision.h"
 #include "scenes/vehicles/TrafficVehicles.h"
 #include "tests/support/GamePlaySession.h"
+#include "tests/support/Knocks.h"
+#include "tests/support/Routes.h"
 
 namespace {
 
 using game::MySimpleWpSystem;
 using platform::GameObject;
 using platform::Vec3;
-
-// Distance on the ground from p to the route through the parent's children.
-float OffRoute(const Vec3& p, const GameObject& route, bool loop) {
-  std::vector<Vec3> points;
-  for (const platform::Transform* child : route.transform().children()) {
-    points.push_back(child->position());
-  }
-  const size_t legs = loop ? points.size() : points.size() - 1;
-  float best = 1e9f;
-  const Vec3 at(p.x, 0.0f, p.z);
-  for (size_t k = 0; k < legs; ++k) {
-    Vec3 a = points[k];
-    Vec3 b = points[(k + 1) % points.size()];
-    a.y = b.y = 0.0f;
-    const Vec3 ab = b - a;
-    const float t = platform::Clamp01(platform::Dot(at - a, ab) / platform::Dot(ab, ab));
-    best = std::min(best, platform::Distance(at, a + ab * t));
-  }
-  return best;
-}
+using testing_support::OffRoute;
 
 struct GamePlayWorld : testing_support::GamePlaySession {};
 
@@ -141,6 +126,70 @@ TEST_F(GamePlayWorld, TrafficDrivesItsRoutesAndPropsAreSwitchedNearThePlayer) {
   EXPECT_GT(h.log->Count("Simple print"), 0) << "waypoint events fired";
   ExpectNoErrors();
 }
+
+// Traffic of one route, pushed the way that route's traffic is.
+struct PushedTraffic : GamePlayWorld, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PushedTraffic, WaitsBehindThePlayerInItsLaneAndDrivesOnWhenTheWayIsClear) {
+  Open(-1);
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 20));
+  MySimpleWpSystem* traffic = nullptr;
+  for (MySimpleWpSystem* t : h.runtime.FindObjectsOfType<MySimpleWpSystem>()) {
+    if (t->waypointsParentObj && t->waypointsParentObj->name() == GetParam()) traffic = t;
+  }
+  ASSERT_NE(traffic, nullptr);
+  // Until it heads down a long straight.
+  const platform::Transform& at = traffic->transform();
+  auto onStraight = [&] {
+    const auto index = static_cast<size_t>(traffic->currentWayPoint);
+    if (!traffic->wayPointsAreAssigned || index >= traffic->waypoints.size()) return false;
+    const GameObject* next = traffic->waypoints[index].get();
+    if (next == nullptr) return false;
+    const Vec3 to = next->transform().position() - at.position();
+    return platform::Magnitude(to) > 30.0f &&
+           platform::Dot(platform::Normalized(to), at.forward()) > 0.9999f;
+  };
+  ASSERT_TRUE(h.RunUntil(onStraight, 3000));
+
+  // The player stops in its lane 20 m ahead.
+  platform::VehicleController& player = *PlayerController();
+  Vec3 ahead = at.forward();
+  ahead.y = 0.0f;
+  ahead = platform::Normalized(ahead);
+  const Vec3 parked = Player()->transform().position();
+  player.transform().SetPositionAndRotation(
+      Vec3(at.position().x, parked.y, at.position().z) + ahead * 20.0f,
+      platform::LookRotation(ahead));
+  player.rigidbody->SetVelocity(Vec3(0.0f));
+  auto& knocks = Player()->AddComponent<testing_support::Knocks>();
+  knocks.from = traffic->rb.get();
+  h.RunSeconds(8.0f);
+  const Vec3 waiting = at.position();
+  h.RunSeconds(2.0f);
+  EXPECT_LT(platform::Distance(at.position(), waiting), 0.05f) << "it waits";
+  EXPECT_LT(platform::Distance(at.position(), Player()->transform().position()), 12.0f)
+      << "close behind";
+  EXPECT_EQ(knocks.count, 0) << "without touching the player";
+
+  // The player drives off: back where the game put the car.
+  player.transform().SetPositionAndRotation(parked, player.transform().rotation());
+  float worst = 0.0f;
+  int arrivals = 0;
+  int32_t target = traffic->currentWayPoint;
+  for (int frame = 0; frame < 750; ++frame) {
+    h.RunFrames(1);
+    worst = std::max(worst, OffRoute(at.position(), *traffic->waypointsParentObj, true));
+    arrivals += traffic->currentWayPoint != target ? 1 : 0;
+    target = traffic->currentWayPoint;
+  }
+  EXPECT_GE(arrivals, 2) << "drives on along its route";
+  EXPECT_LT(worst, 2.0f) << "keeps to its lane";
+  ExpectNoErrors();
+}
+
+// Centre loop: pushed along by translation; north loop: by force.
+INSTANTIATE_TEST_SUITE_P(GamePlayWorld, PushedTraffic,
+                         ::testing::Values("Route CentreLoop", "Route NorthLoop"));
 
 TEST_F(GamePlayWorld, TrafficIsSwitchedOffWhenAMissionStarts) {
   Open(20);

@@ -1,9 +1,11 @@
 // Simple waypoint traffic: the route read from its parent, the two pushes,
-// arrival, the end-of-route rules, waypoint events, the tyres and the
-// waypoints' settling onto the road.
+// arrival, the end-of-route rules, waypoint events, the tyres, the
+// waypoints' settling onto the road, and keeping its distance from the
+// vehicle in front.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -14,7 +16,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/GameLayers.h"
+#include "scenes/vehicles/TrafficVehicles.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Knocks.h"
 #include "tests/support/Routes.h"
 
 namespace {
@@ -27,6 +32,7 @@ using platform::Transform;
 using platform::Vec3;
 using testing_support::AddRoute;
 using testing_support::Harness;
+using testing_support::Knocks;
 
 constexpr float kStep = 0.02f;  // the harness's fixed step and frame
 
@@ -564,6 +570,115 @@ TEST_F(Settling, StopProcessCallsItOff) {
   h.RunFrames(10);
   EXPECT_EQ(HeightOf(0), 0.8f);
   EXPECT_EQ(HeightOf(1), 0.8f);
+}
+
+// --- keeping its distance -------------------------------------------------------
+
+// A road north with a traffic sedan on its route at the south end, pushed as
+// in the town, and a car-sized body on the vehicle layer in its lane ahead.
+struct Road {
+  static constexpr float kCarLength = 4.2f;
+
+  Road() {
+    platform::Runtime::BuildScope scope(h.runtime);
+    h.runtime.AddModule<platform::PhysicsWorld>(h.runtime);
+    GameObject& road = h.Create("Road");
+    road.SetLayer(game::layers::kRoad);
+    road.transform().SetPosition(Vec3(0, -0.5f, 200));
+    road.AddComponent<platform::BoxCollider>().size = Vec3(40, 1, 500);
+    std::vector<Vec3> points;
+    for (int k = 1; k <= 20; ++k) {
+      points.emplace_back(0.0f, game::kTrafficPivotHeight, 20.0f * static_cast<float>(k));
+    }
+    route = &AddRoute(h, points);
+    GameObject& vehicle = game::BuildTrafficVehicle(
+        h.runtime, game::kTrafficSedan,
+        game::MakeTrafficLook(game::kTrafficSedan, game::MakeTrafficTyreMaterial()));
+    vehicle.transform().SetPosition(Vec3(0.0f, game::kTrafficPivotHeight + 0.05f, 0.0f));
+    traffic = vehicle.GetComponent<MySimpleWpSystem>();
+    traffic->waypointsParentObj = route;
+    traffic->accuracy = 4.0f;
+    car = &h.Create("Car");
+    car->SetLayer(game::layers::kVehicle);
+    car->transform().SetPosition(Vec3(0.0f, 0.7f, 60.0f));
+    car->AddComponent<platform::BoxCollider>().size = Vec3(1.8f, 1.4f, kCarLength);
+    car->AddComponent<platform::Rigidbody>().isKinematic = true;
+    car->AddComponent<Knocks>().from = vehicle.GetComponent<platform::Rigidbody>();
+  }
+
+  void Push(movingBehaviour how) {
+    traffic->movingBehaviourType = how;
+    if (how == movingBehaviour::byForce) {
+      traffic->speed = 14.0f;
+      traffic->turnSpeed = 1.5f;
+    } else {
+      traffic->speed = 50.0f;
+      traffic->autoSetTurnSpeed = true;
+    }
+  }
+
+  // From its front to the car's back, m.
+  float Gap() const {
+    return car->transform().position().z - kCarLength * 0.5f - traffic->transform().position().z -
+           traffic->noseDistance;
+  }
+
+  Harness h;
+  GameObject* route = nullptr;
+  MySimpleWpSystem* traffic = nullptr;
+  GameObject* car = nullptr;
+};
+
+TEST(KeepingDistance, ItStandsBehindAStoppedCarAndDrivesOnAlongItsRouteOnceItGoes) {
+  for (movingBehaviour how : {movingBehaviour::byTranslate, movingBehaviour::byForce}) {
+    SCOPED_TRACE(how == movingBehaviour::byForce ? "by force" : "by translation");
+    Road t;
+    t.Push(how);
+    float closest = 1e9f;
+    for (int frame = 0; frame < 1250; ++frame) {
+      t.h.RunFrames(1);
+      closest = std::min(closest, t.Gap());
+    }
+    EXPECT_GT(closest, t.traffic->standingGap - 0.05f);
+    EXPECT_LT(t.Gap(), t.traffic->lookAheadDistance);
+    const Vec3 standing = t.traffic->transform().position();
+    const int32_t waiting = t.traffic->currentWayPoint;
+    t.h.RunSeconds(1.0f);
+    EXPECT_LT(platform::Distance(t.traffic->transform().position(), standing), 0.01f) << "it waits";
+    EXPECT_EQ(t.car->GetComponent<Knocks>()->count, 0);
+
+    t.h.runtime.Destroy(t.car);
+    float wander = 0.0f;
+    for (int frame = 0; frame < 1000; ++frame) {
+      t.h.RunFrames(1);
+      wander = std::max(wander, std::abs(t.traffic->transform().position().x));
+    }
+    EXPECT_GE(t.traffic->currentWayPoint, waiting + 3) << "drives on";
+    EXPECT_LT(wander, 0.2f) << "on its route";
+  }
+}
+
+TEST(KeepingDistance, BehindASlowerCarItSlowsToItsPaceWithoutTouchingIt) {
+  for (movingBehaviour how : {movingBehaviour::byTranslate, movingBehaviour::byForce}) {
+    SCOPED_TRACE(how == movingBehaviour::byForce ? "by force" : "by translation");
+    Road t;
+    t.Push(how);
+    constexpr float kCreep = 2.0f;  // m/s, well below either push's pace
+    auto* body = t.car->GetComponent<platform::Rigidbody>();
+    float closest = 1e9f;
+    float from = 0.0f;
+    for (int frame = 0; frame < 2000; ++frame) {
+      body->MovePosition(t.car->transform().position() + Vec3(0, 0, kCreep * kStep));
+      t.h.RunFrames(1);
+      closest = std::min(closest, t.Gap());
+      if (frame == 1499) from = t.traffic->transform().position().z;
+    }
+    EXPECT_NEAR((t.traffic->transform().position().z - from) / 10.0f, kCreep, 0.2f)
+        << "at its pace";
+    EXPECT_GT(closest, t.traffic->standingGap - 0.05f);
+    EXPECT_LT(t.Gap(), t.traffic->lookAheadDistance) << "close behind it";
+    EXPECT_EQ(t.car->GetComponent<Knocks>()->count, 0);
+  }
 }
 
 }  // namespace

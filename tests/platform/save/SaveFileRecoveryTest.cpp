@@ -69,6 +69,11 @@ void WriteHeaderOverGarbagePages(const fs::path& file) {
   WriteFile(file, bytes);
 }
 
+// A kv table as a hand-made tool might create it: its rowid key takes no text.
+constexpr const char* kIntegerKeyTable =
+    "CREATE TABLE kv(key INTEGER PRIMARY KEY, type TEXT, value);"
+    "INSERT INTO kv VALUES(1, 'int', 500)";
+
 class SaveFileRecoveryTest : public ::testing::Test {
  protected:
   // The fresh save works, and is left alone by the next run.
@@ -119,6 +124,36 @@ TEST_F(SaveFileRecoveryTest, UnreadableFileIsMovedAsideWithItsCompanions) {
              "CREATE TABLE kv(k TEXT PRIMARY KEY, v); INSERT INTO kv VALUES('Cash', 500)");
        },
        "table kv has no column named key"},
+      {"a kv table with an integer key",
+       [](const fs::path& f) { testing_support::RawSqlite(f).Exec(kIntegerKeyTable); },
+       "table kv cannot hold the game's keys: datatype mismatch"},
+      {"a strict kv table with integer values",
+       [](const fs::path& f) {
+         testing_support::RawSqlite(f).Exec(
+             "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value INTEGER) STRICT;"
+             "INSERT INTO kv VALUES('Cash', 'int', 500)");
+       },
+       "table kv cannot hold the game's keys: cannot store REAL value in INTEGER column"},
+      {"a kv table that refuses text values",
+       [](const fs::path& f) {
+         testing_support::RawSqlite(f).Exec(
+             "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, "
+             "value CHECK (typeof(value) <> 'text')) WITHOUT ROWID");
+       },
+       "table kv cannot hold the game's keys: CHECK constraint failed"},
+      {"a kv table that turns text values into numbers",
+       [](const fs::path& f) {
+         testing_support::RawSqlite(f).Exec(
+             "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value NUMERIC) WITHOUT ROWID;"
+             "INSERT INTO kv VALUES('playerName', 'text', 'Ana')");
+       },
+       "table kv cannot hold the game's keys: what is written reads back changed"},
+      {"a kv table that turns keys into numbers",
+       [](const fs::path& f) {
+         testing_support::RawSqlite(f).Exec(
+             "CREATE TABLE kv(key INTEGER PRIMARY KEY, type TEXT, value) WITHOUT ROWID");
+       },
+       "table kv cannot hold the game's keys: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,6 +191,26 @@ TEST_F(SaveFileRecoveryTest, FreshSaveAfterRecoveryKeepsProgress) {
   SqliteSaveStore::Open(file_).reset();
   ASSERT_EQ(CorruptCopies(dir_.path()).size(), 1u);
   ExpectFreshSaveKeepsProgress();
+}
+
+TEST_F(SaveFileRecoveryTest, FreshSaveAfterATableThatCannotHoldTheKeysKeepsProgress) {
+  testing_support::RawSqlite(file_).Exec(kIntegerKeyTable);
+  SqliteSaveStore::Open(file_).reset();
+  ASSERT_EQ(CorruptCopies(dir_.path()).size(), 1u);
+  ExpectFreshSaveKeepsProgress();
+}
+
+TEST_F(SaveFileRecoveryTest, AKvTableWithAnExtraColumnThatHoldsTheKeysIsKept) {
+  testing_support::RawSqlite(file_).Exec(
+      "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value, note TEXT DEFAULT '') "
+      "WITHOUT ROWID; INSERT INTO kv(key, type, value) VALUES('Cash', 'int', 700)");
+  auto store = SqliteSaveStore::Open(file_);
+  EXPECT_EQ(store->GetInt("Cash"), 700);
+  store->SetString("playerName", "007");
+  store.reset();
+  EXPECT_EQ(SqliteSaveStore::Open(file_)->GetString("playerName"), "007");
+  EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
+  EXPECT_TRUE(log_->ErrorLines().empty());
 }
 
 TEST_F(SaveFileRecoveryTest, ZeroLengthFileIsAnEmptySaveAndStaysInPlace) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,61 +50,86 @@ TEST_F(SqliteSaveStoreTest, FileHoldsOneTypedRowPerKeyReadableWhileTheGameRuns) 
   store = SqliteSaveStore::Open(file_);
   EXPECT_EQ(store->GetString("k"), "one");
   EXPECT_EQ(store->GetInt("k"), 0);
-  EXPECT_TRUE(log_->ErrorLines().empty());
+  EXPECT_THAT(log_->ErrorLines(),
+              ::testing::ElementsAre(
+                  "Save key \"k\" held the int 1, which does not read as text; replaced by the "
+                  "text \"one\"",
+                  "Save key \"k\" holds the text \"one\", which does not read as an int; it "
+                  "reads as the default until written again"));
 }
 
-TEST_F(SqliteSaveStoreTest, RowsThatDoNotFitTheirTypeAreSkippedAndLeftInTheFile) {
-  struct BadRow {
+// Rows another tool wrote: each is read by the value it holds, whatever its type column says,
+// and reads as another type when it converts exactly. A value that no type of the store holds
+// is still present, so nothing takes it for an absent key; every read of it gets the default
+// and one error line, and the row stays in the file until the key is written.
+TEST_F(SqliteSaveStoreTest, RowsOfOtherToolsAreReadByTheirValueAndLeftInTheFile) {
+  struct Row {
     const char* key;
     const char* type;
     const char* valueSql;
+    int32_t asInt;
+    float asFloat;
+    const char* asString;
+    const char* unfit;  // how the error line shows a value that no type holds, or nullptr
   };
-  const std::vector<BadRow> badRows = {
-      {"TextInInt", "int", "'12'"},         {"AboveInt32", "int", "2147483648"},
-      {"BelowInt32", "int", "-2147483649"}, {"RealInInt", "int", "5.5"},
-      {"NullInInt", "int", "NULL"},         {"TextInFloat", "float", "'0.5'"},
-      {"HugeFloat", "float", "1e300"},      {"BlobInFloat", "float", "x'0000803f'"},
-      {"IntInText", "text", "42"},          {"BlobInText", "text", "x'e78eb0'"},
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const std::vector<Row> rows = {
+      {"TextInInt", "int", "'12'", 12, 12.0f, "12", nullptr},
+      {"RealInInt", "int", "5.5", 0, 5.5f, "", nullptr},
+      {"TextInFloat", "float", "'0.5'", 0, 0.5f, "0.5", nullptr},
+      {"IntInFloat", "float", "2", 2, 2.0f, "", nullptr},
+      {"IntInText", "text", "42", 42, 42.0f, "", nullptr},
+      {"LowestInt", "int", "-2147483648", kMin, -2147483648.0f, "", nullptr},
+      {"Name", "text", "'玩家'", 0, 0.0f, "玩家", nullptr},
+      {"AboveInt32", "int", "2147483648", 0, 0.0f, "", "the integer 2147483648"},
+      {"BelowInt32", "int", "-2147483649", 0, 0.0f, "", "the integer -2147483649"},
+      {"HugeFloat", "float", "1e300", 0, 0.0f, "", "the real 1.0e+300"},
+      {"NullInInt", "int", "NULL", 0, 0.0f, "", "NULL"},
+      {"BlobInFloat", "float", "x'0000803f'", 0, 0.0f, "", "a blob of 4 bytes"},
+      {"BlobInText", "text", "x'e78eb0'", 0, 0.0f, "", "a blob of 3 bytes"},
   };
   SqliteSaveStore::Open(file_).reset();
   {
     RawSqlite raw(file_);
-    for (const BadRow& row : badRows) {
+    for (const Row& row : rows) {
       raw.Exec(std::string("INSERT INTO kv VALUES('") + row.key + "', '" + row.type + "', " +
                row.valueSql + ")");
     }
-    raw.Exec(
-        "INSERT INTO kv VALUES('LowestInt', 'int', -2147483648), ('IntInFloat', 'float', 2), "
-        "('Name', 'text', '玩家')");
   }
+  const std::vector<std::string> fileBefore =
+      RawSqlite(file_).Rows("SELECT key, type, quote(value) FROM kv ORDER BY key");
 
   auto store = SqliteSaveStore::Open(file_);
-  std::vector<std::string> expectedErrors;
-  for (const BadRow& row : badRows) {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.key);
-    expectedErrors.push_back("Save file " + file_.string() + ": key \"" + row.key +
-                             "\" holds a value that does not fit its type '" + row.type +
-                             "'; it reads as the default until written again");
-    EXPECT_FALSE(store->HasKey(row.key));
-    EXPECT_EQ(store->GetInt(row.key), 0);
-    EXPECT_EQ(store->GetFloat(row.key), 0.0f);
-    EXPECT_EQ(store->GetString(row.key), "");
+    log_->Clear();
+    EXPECT_TRUE(store->HasKey(row.key));
+    EXPECT_EQ(store->GetInt(row.key), row.asInt);
+    EXPECT_EQ(store->GetFloat(row.key), row.asFloat);
+    EXPECT_EQ(store->GetString(row.key), row.asString);
+    if (row.unfit != nullptr) {
+      EXPECT_EQ(store->TryGetInt(row.key), std::nullopt);
+      EXPECT_THAT(
+          log_->ErrorLines(),
+          ::testing::ElementsAre("Save key \"" + std::string(row.key) + "\" holds " + row.unfit +
+                                 ", which does not read as an int; it reads as the "
+                                 "default until written again"));
+    }
   }
-  EXPECT_THAT(log_->ErrorLines(), ::testing::UnorderedElementsAreArray(expectedErrors));
-  EXPECT_EQ(store->GetInt("LowestInt"), std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(store->GetFloat("IntInFloat"), 2.0f);
-  EXPECT_EQ(store->GetString("Name"), "玩家");
+  EXPECT_EQ(RawSqlite(file_).Rows("SELECT key, type, quote(value) FROM kv ORDER BY key"),
+            fileBefore)
+      << "reading changes nothing in the file";
 
-  // Still there for a support tool; a write of the key replaces the row as usual.
-  EXPECT_THAT(RawSqlite(file_).Rows("SELECT value FROM kv WHERE key = 'TextInInt'"),
-              ::testing::ElementsAre("12"));
-  store->SetInt("TextInInt", 12);
+  log_->Clear();
+  store->SetInt("AboveInt32", 12);
+  EXPECT_THAT(log_->ErrorLines(),
+              ::testing::ElementsAre("Save key \"AboveInt32\" held the integer 2147483648, "
+                                     "which does not read as an int; replaced by the int 12"));
   store.reset();
   log_->Clear();
   store = SqliteSaveStore::Open(file_);
-  EXPECT_EQ(store->GetInt("TextInInt"), 12);
-  EXPECT_THAT(log_->ErrorLines(),
-              ::testing::Each(::testing::Not(::testing::HasSubstr("TextInInt"))));
+  EXPECT_EQ(store->GetInt("AboveInt32"), 12);
+  EXPECT_TRUE(log_->ErrorLines().empty());
 }
 
 TEST_F(SqliteSaveStoreTest, FailedWriteIsLoggedAndTheValueStaysVisible) {
