@@ -26,6 +26,10 @@
 
 namespace game {
 
+// Where a kind of spawned content stands in the catalogue.
+template <class Entry>
+struct Catalogued;
+
 class DataLoader : public platform::Component, public ContentRequests {
  public:
   std::shared_ptr<GameDataManager> dataManager;  // the catalogue, set in scene data
@@ -68,21 +72,17 @@ class DataLoader : public platform::Component, public ContentRequests {
 
  private:
   platform::AssetLoader* Loader() const;
-  // An instance of the catalogue entry's asset at the spawn point (the origin
-  // when null); a missing entry (null ref) gets an error line naming `what`
-  // and its id, and an empty handle.
-  platform::LoadHandle Instantiate(const platform::AssetRef* ref, const char* what, int32_t id,
-                                   const platform::Transform* spawnPoint);
-  platform::LoadHandle SpawnMap(int32_t mapID, const platform::Transform* spawnPoint,
-                                const char* logLine);
+  // The one spawn path of every kind of content: an instance of the
+  // catalogue entry's asset at the spawn point (the origin when null), with
+  // the kind's own completion step, which lists it in the session, attached
+  // before the handle is returned. A missing entry gets an error line naming
+  // the kind and the id, and an empty handle.
+  template <class Entry>
+  platform::LoadHandle Spawn(const Catalogued<Entry>& kind, int32_t id,
+                             const platform::Transform* spawnPoint);
   void LoadGameMaps();
   void LoadPlayerVehicles();
   // The tasks may outlive this loader: they reach it only through `self`.
-  static platform::ResumableTask<> UnLoadAllGameMapsTask(platform::Ref<DataLoader> self,
-                                                         platform::AssetLoader& loader);
-  static platform::ResumableTask<> UnloadAllRacersTask(platform::AssetLoader& loader);
-  static platform::ResumableTask<> UnloadAllPoliceTask(platform::AssetLoader& loader);
-  static platform::ResumableTask<> UnloadAllPlayersTask(platform::AssetLoader& loader);
   static platform::ResumableTask<> LoadSkyboxTask(platform::LoadHandle load);
   static platform::ResumableTask<> LoadAsyncScene(platform::Ref<DataLoader> self,
                                                   platform::AssetLoader& loader,
