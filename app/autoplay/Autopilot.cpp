@@ -13,7 +13,7 @@ namespace {
 using platform::Vec3;
 
 constexpr float kRollingSpeed = 4.0f;      // km/h: below this a brake pedal would reverse
-constexpr float kBoostMargin = 20.0f;      // km/h below the wanted speed that calls for nitro
+constexpr float kBoostMargin = 20.0f;      // km/h below the road's speed that calls for nitro
 constexpr float kStraightSteer = 0.1f;     // at most this much steering with nitro on
 constexpr float kBoostPlanSpeed = 100.0f;  // km/h the road ahead must allow for nitro
 constexpr float kBoostFromSpeed = 40.0f;   // km/h it must be doing for nitro
