@@ -2,7 +2,7 @@
 // The game-wide mission event lists that mission code invokes and that scene
 // data binds to ad and presentation actions.
 
-#include "missions/MissionEvents.h"
+#include "core/MissionEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/events/SceneEvent.h"

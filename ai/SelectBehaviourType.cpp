@@ -33,7 +33,7 @@ platform::ResumableTask<> SelectBehaviourType::AssignListInstance() {
 
 void SelectBehaviourType::SetConfigrationSettings() {
   for (size_t i = 0; i < vehicleConfiguration.size(); ++i) {
-    const std::string_view name = VdcBehaviourName(static_cast<int32_t>(i));
+    const std::string_view name = platform::BehaviourPresetName(static_cast<int32_t>(i));
     if (vehicleConfiguration[i] && !name.empty()) vehicleConfiguration[i]->behaviorName = name;
   }
 }

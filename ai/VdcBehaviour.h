@@ -1,17 +1,16 @@
 #pragma once
-// The handling presets a vehicle can ask the vehicle package for. The value
-// is the package's own behaviour index, so the order is the package's.
+// The handling presets a vehicle can ask the vehicle package for: the
+// package's own presets, so the value is the package's behaviour index and
+// the names are the package's (platform::BehaviourPresetName).
 
 #include <cstdint>
-#include <string_view>
+
+#include "platform/vehicle/VehicleBehaviour.h"
 
 namespace game {
 
-enum class VdcBehaviour : int32_t { Simulator = 0, Racing = 1, Drift = 2, SemiArcade = 3, Fun = 4 };
+using VdcBehaviour = platform::BehaviourPreset;
 
-inline constexpr int32_t kVdcBehaviourCount = 5;
-
-// "Simulator", "Racing", "Drift", "SemiArcade", "Fun"; empty for any other value.
-std::string_view VdcBehaviourName(int32_t value);
+inline constexpr int32_t kVdcBehaviourCount = platform::kBehaviourPresetCount;
 
 }  // namespace game

@@ -1,9 +1,25 @@
 #include "ai/VehicleConfiguration.h"
 
+#include "platform/vehicle/VehicleBehaviour.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 
 namespace game {
+namespace {
+
+// Each assist of a preset beside the field of the package's handling that
+// carries it; `copy` gets them in that order.
+template <class Configuration, class Behaviour, class Copy>
+void EachAssist(Configuration& configuration, Behaviour& behaviour, Copy copy) {
+  copy(configuration.ABS, behaviour.abs);
+  copy(configuration.TCS, behaviour.tcs);
+  copy(configuration.ESP, behaviour.esp);
+  copy(configuration.steerHelper, behaviour.steeringHelper);
+  copy(configuration.steerLinearVelocity, behaviour.steerHelperLinearStrength);
+  copy(configuration.steerAngularVelocity, behaviour.steerHelperAngularStrength);
+}
+
+}  // namespace
 
 void VehicleConfiguration::OverrideConfigs(platform::VehicleController& carController) const {
   platform::WheelCollider* wheels[] = {
@@ -25,13 +41,13 @@ void VehicleConfiguration::OverrideConfigs(platform::VehicleController& carContr
   carController.maxEngineRPM = highestEngineRPM;
   carController.brakeTorque = maxBrakeTorque;
   carController.downForce = maxDownForce;
-  platform::VehicleBehaviour& handling = carController.behaviour;
-  handling.abs = ABS;
-  handling.tcs = TCS;
-  handling.esp = ESP;
-  handling.steeringHelper = steerHelper;
-  handling.steerHelperLinearStrength = steerLinearVelocity;
-  handling.steerHelperAngularStrength = steerAngularVelocity;
+  EachAssist(*this, carController.behaviour, [](const auto& from, auto& to) { to = from; });
+}
+
+VehicleConfiguration VehicleConfiguration::WithAssistsOf(const platform::VehicleBehaviour& preset) {
+  VehicleConfiguration configuration;
+  EachAssist(configuration, preset, [](auto& to, const auto& from) { to = from; });
+  return configuration;
 }
 
 }  // namespace game

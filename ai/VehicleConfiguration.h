@@ -6,7 +6,8 @@
 
 namespace platform {
 class VehicleController;
-}
+struct VehicleBehaviour;
+}  // namespace platform
 
 namespace game {
 
@@ -31,6 +32,10 @@ class VehicleConfiguration {
   // wheel is left out), then engine, brakes, down force and assists. The
   // assists go into the controller's own handling.
   void OverrideConfigs(platform::VehicleController& carController) const;
+
+  // The defaults above with the assists of one of the vehicle package's own
+  // presets, so a vehicle has the same assists whichever of the two handles it.
+  static VehicleConfiguration WithAssistsOf(const platform::VehicleBehaviour& preset);
 };
 
 }  // namespace game

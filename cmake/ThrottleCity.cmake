@@ -37,3 +37,15 @@ function(tc_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "TC_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
 endfunction()
+
+# tc_game_library(<target> SOURCES ... DEPS ...)
+# The library of one game folder, as tc_library, and its layer check: every
+# object of it is linked, with only the libraries it declares, into a program
+# that does nothing. A call into a folder it does not link (one above it in
+# the layer order) then fails the build, even where no program of the game
+# happens to pull in the object that makes the call.
+function(tc_game_library target)
+  tc_library(${target} ${ARGN})
+  add_executable(${target}_layer_check ${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cpp)
+  target_link_libraries(${target}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+endfunction()

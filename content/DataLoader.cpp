@@ -1,6 +1,10 @@
 #include "content/DataLoader.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/CatalogueLookups.h"
 #include "core/GameManager.h"
@@ -11,28 +15,212 @@
 #include "platform/tasks/Waits.h"
 
 namespace game {
+
+// Where a kind of content stands in the catalogue.
+template <class Entry>
+struct Catalogued {
+  const char* name;  // in the line for a missing id
+  const Entry* (*find)(const GameDataManager&, int32_t);
+  platform::AssetRef Entry::*asset;
+};
+
 namespace {
 
 using platform::AssetKind;
+using platform::GameObject;
 using platform::LoadHandle;
 using platform::Ref;
-
-// A release walk goes over its list as it stood when it began; these tell
-// whether the list is still that list.
-template <class T>
-bool Unchanged(const std::vector<T>& now, const std::vector<T>& before) {
-  return now == before;
-}
-
-void ReportChangedList(const char* list) {
-  platform::log::Error(std::string("The ") + list +
-                       " list changed while its release walk ran; the walk stops there");
-}
+using LoadStep = std::function<void(const LoadHandle&)>;
 
 void SetSkybox(platform::Runtime& runtime, std::shared_ptr<platform::Material> material) {
   if (auto* settings = runtime.GetModule<platform::RenderSettings>()) {
     settings->skybox = std::move(material);
   }
+}
+
+// --- spawning ------------------------------------------------------------------------
+
+constexpr Catalogued<GameMaps> kMaps{"map", &FindMap, &GameMaps::map};
+constexpr Catalogued<PlayerVehiclesData> kPlayerVehicles{"player vehicle", &FindPlayerVehicle,
+                                                         &PlayerVehiclesData::playerVehicle};
+constexpr Catalogued<AiRacingVehiclesData> kRacers{"racer", &FindRacingVehicle,
+                                                   &AiRacingVehiclesData::AI_Vehicle};
+constexpr Catalogued<AiCopVehiclesData> kPoliceVehicles{"police vehicle", &FindCopVehicle,
+                                                        &AiCopVehiclesData::AI_Vehicle};
+
+// The loader's own completion step for a new instance of each kind: it lists
+// the instance in the session.
+
+LoadStep Listing(Ref<DataLoader> self, const GameMaps&) {
+  return [self](const LoadHandle& done) {
+    if (self) self->events.onSpawnGameMap.Invoke();
+    if (GameManager* session = GameManager::instance()) {
+      session->environments.emplace_back(done.Object());
+    }
+  };
+}
+
+LoadStep Listing(Ref<DataLoader> self, const PlayerVehiclesData& entry) {
+  auto record = std::make_shared<PlayerVehicles>();
+  record->vehicleName_ = entry.vehicleName;
+  record->id = entry.vehicle_ID;
+  return [self, record](const LoadHandle& done) {
+    record->playerVehicle_ = done.Object();
+    if (GameManager* session = GameManager::instance()) {
+      session->playerVehicles.push_back(record);
+      session->selectedPlayerVehicle = record;
+    }
+    if (self) self->events.onSpawnPlayerVehicle.Invoke();
+  };
+}
+
+// A computer vehicle's record: the catalogue entry's name and id.
+template <class Record, class Entry>
+std::shared_ptr<Record> NewRecord(const Entry& entry) {
+  auto record = std::make_shared<Record>();
+  record->vehicleName = entry.name;
+  record->id = entry.vehicleID;
+  return record;
+}
+
+LoadStep Listing(Ref<DataLoader>, const AiRacingVehiclesData& entry) {
+  return [record = NewRecord<AiRacingVehicles>(entry)](const LoadHandle& done) {
+    record->racingVehicle = done.Object();
+    // Listed once the whole operation has finished: after every step attached to the
+    // handle, which this step, attached last, follows.
+    done.Completed([record](const LoadHandle&) {
+      if (GameManager* session = GameManager::instance()) session->racingVehicles.push_back(record);
+    });
+  };
+}
+
+LoadStep Listing(Ref<DataLoader>, const AiCopVehiclesData& entry) {
+  return [record = NewRecord<AiCopVehicles>(entry)](const LoadHandle& done) {
+    record->copVehicle = done.Object();
+    if (GameManager* session = GameManager::instance()) session->copVehicles.push_back(record);
+    GameObject* instance = done.Object();
+    if (NPC_Status* status = instance ? instance->GetComponent<NPC_Status>() : nullptr) {
+      status->NPC_data.NPC_Id = record->id;
+    }
+  };
+}
+
+// --- releasing -----------------------------------------------------------------------
+
+// The instance a session record stands for.
+GameObject* InstanceOf(const Ref<GameObject>& map) {
+  return map.get();
+}
+GameObject* InstanceOf(const std::shared_ptr<PlayerVehicles>& record) {
+  return record->playerVehicle_.get();
+}
+GameObject* InstanceOf(const std::shared_ptr<AiRacingVehicles>& record) {
+  return record->racingVehicle.get();
+}
+GameObject* InstanceOf(const std::shared_ptr<AiCopVehicles>& record) {
+  return record->copVehicle.get();
+}
+
+auto WithId(int32_t id) {
+  return [id](const auto& record) { return record->id == id; };
+}
+
+// Releases the instance of the first record in the session list that `match`
+// picks and removes the record. False, changing nothing, when no record
+// matches or the release answers false.
+template <class Record, class Match>
+bool ReleaseFirst(platform::AssetLoader* loader, std::vector<Record> GameManager::*list,
+                  Match match) {
+  GameManager* session = GameManager::instance();
+  if (session == nullptr || loader == nullptr) return false;
+  std::vector<Record>& records = session->*list;
+  auto it = std::find_if(records.begin(), records.end(), match);
+  if (it == records.end() || !loader->ReleaseInstance(InstanceOf(*it))) return false;
+  records.erase(it);
+  return true;
+}
+
+// How a release walk goes over its session list.
+enum class Pace {
+  // One release a frame over the list as it stood when the walk began.
+  // Nothing may change the list meanwhile: if something does, the walk stops
+  // with an error line and releases nothing more.
+  AsItStood,
+  // One release a frame by index, the count read again at every step, so the
+  // walk tolerates a list that changes.
+  ByIndex,
+  // Every release in the same frame, then one frame's wait.
+  AllInOneFrame,
+};
+
+struct WalkEnd {
+  bool finished = false;      // false: the list was empty, or changed under the walk
+  bool lastReleased = false;  // the answer of the last release
+};
+
+template <class Record>
+platform::ResumableTask<WalkEnd> ReleaseWalk(platform::AssetLoader& loader,
+                                             std::vector<Record> GameManager::*list, Pace pace,
+                                             const char* listName,
+                                             std::function<void(bool)> answered = {}) {
+  GameManager* session = GameManager::instance();
+  if (session == nullptr || (session->*list).empty()) co_return WalkEnd{};
+  const std::vector<Record> walked = session->*list;
+  WalkEnd end{true, false};
+  for (size_t i = 0;; ++i) {
+    const std::vector<Record>& records = pace == Pace::ByIndex ? session->*list : walked;
+    if (i >= records.size()) break;
+    end.lastReleased = loader.ReleaseInstance(InstanceOf(records[i]));
+    if (answered) answered(end.lastReleased);
+    if (pace == Pace::AllInOneFrame) continue;
+    co_await platform::NextFrame();
+    session = GameManager::instance();
+    if (session == nullptr) co_return WalkEnd{};
+    if (pace == Pace::AsItStood && session->*list != walked) {
+      platform::log::Error(std::string("The ") + listName +
+                           " list changed while its release walk ran; the walk stops there");
+      co_return WalkEnd{};
+    }
+  }
+  if (pace == Pace::AllInOneFrame) co_await platform::NextFrame();
+  co_return end;
+}
+
+// Releases every instance of a vehicle kind at its pace, then clears its list
+// unless the walk stopped.
+template <class Record>
+platform::ResumableTask<> ReleaseAllAndClear(platform::AssetLoader& loader,
+                                             std::vector<Record> GameManager::*list, Pace pace,
+                                             const char* listName) {
+  const WalkEnd end = co_await ReleaseWalk(loader, list, pace, listName);
+  GameManager* session = GameManager::instance();
+  if (end.finished && session != nullptr) (session->*list).clear();
+}
+
+// The selected vehicle's record stays, so its name and id survive the scene change.
+platform::ResumableTask<> ReleaseAllPlayerVehicles(platform::AssetLoader& loader) {
+  return ReleaseAllAndClear(loader, &GameManager::playerVehicles, Pace::ByIndex, "player vehicle");
+}
+
+platform::ResumableTask<> ReleaseAllRacers(platform::AssetLoader& loader) {
+  return ReleaseAllAndClear(loader, &GameManager::racingVehicles, Pace::AsItStood, "racer");
+}
+
+platform::ResumableTask<> ReleaseAllPoliceVehicles(platform::AssetLoader& loader) {
+  return ReleaseAllAndClear(loader, &GameManager::copVehicles, Pace::AllInOneFrame,
+                            "police vehicle");
+}
+
+platform::ResumableTask<> ReleaseAllMaps(Ref<DataLoader> self, platform::AssetLoader& loader) {
+  const WalkEnd end = co_await ReleaseWalk(
+      loader, &GameManager::environments, Pace::AsItStood, "map", [](bool released) {
+        platform::log::Info(std::string("Release Status ") + (released ? "True" : "False"));
+      });
+  if (!end.finished) co_return;
+  // Only the answer for the last map decides whether the list is cleared.
+  GameManager* session = GameManager::instance();
+  if (end.lastReleased && session != nullptr) session->environments.clear();
+  if (self) self->events.onUnloadAllMaps.Invoke();
 }
 
 }  // namespace
@@ -41,10 +229,12 @@ Ref<DataLoader> DataLoader::instance_;
 
 void DataLoader::OnCreated() {
   instance_ = this;
+  Provide(*this);
 }
 
 void DataLoader::OnDestroyed() {
   if (instance_ == this) instance_.reset();
+  Withdraw(*this);
 }
 
 platform::AssetLoader* DataLoader::Loader() const {
@@ -53,18 +243,23 @@ platform::AssetLoader* DataLoader::Loader() const {
   return loader;
 }
 
-LoadHandle DataLoader::Instantiate(const platform::AssetRef* ref, const char* what, int32_t id,
-                                   const platform::Transform* spawnPoint) {
-  if (ref == nullptr) {
-    platform::log::Error(std::string("No ") + what + " has id " + std::to_string(id));
+template <class Entry>
+LoadHandle DataLoader::Spawn(const Catalogued<Entry>& kind, int32_t id,
+                             const platform::Transform* spawnPoint) {
+  const Entry* entry = dataManager ? kind.find(*dataManager, id) : nullptr;
+  if (entry == nullptr) {
+    platform::log::Error(std::string("No ") + kind.name + " has id " + std::to_string(id));
     return {};
   }
   platform::AssetLoader* loader = Loader();
   if (loader == nullptr) return {};
-  if (spawnPoint == nullptr) {
-    return loader->InstantiateAsync(*ref, platform::kVec3Zero, platform::kQuatIdentity);
-  }
-  return loader->InstantiateAsync(*ref, spawnPoint->position(), spawnPoint->rotation());
+  const platform::AssetRef& asset = entry->*kind.asset;
+  LoadHandle handle =
+      spawnPoint != nullptr
+          ? loader->InstantiateAsync(asset, spawnPoint->position(), spawnPoint->rotation())
+          : loader->InstantiateAsync(asset, platform::kVec3Zero, platform::kQuatIdentity);
+  if (handle.IsValid()) handle.Completed(Listing(this, *entry));
+  return handle;
 }
 
 // --- maps ------------------------------------------------------------------
@@ -92,56 +287,21 @@ void DataLoader::LoadGameMaps() {
 }
 
 LoadHandle DataLoader::InstantiateGameMap(int32_t mapID) {
-  return SpawnMap(mapID, nullptr, "Maps Instantiate call");
+  events.onStartLoadGameMap.Invoke();
+  platform::log::Info("Maps Instantiate call");
+  return Spawn(kMaps, mapID, nullptr);
 }
 
 LoadHandle DataLoader::InstantiateGameMap(int32_t mapID, const platform::Transform& spawnPoint) {
-  return SpawnMap(mapID, &spawnPoint, "Maps Instantiate call2");
-}
-
-LoadHandle DataLoader::SpawnMap(int32_t mapID, const platform::Transform* spawnPoint,
-                                const char* logLine) {
   events.onStartLoadGameMap.Invoke();
-  platform::log::Info(logLine);
-  const GameMaps* entry = dataManager ? FindMap(*dataManager, mapID) : nullptr;
-  LoadHandle handle =
-      Instantiate(entry != nullptr ? &entry->map : nullptr, "map", mapID, spawnPoint);
-  if (!handle.IsValid()) return handle;
-  Ref<DataLoader> self = this;
-  handle.Completed([self](const LoadHandle& done) {
-    if (self) self->events.onSpawnGameMap.Invoke();
-    if (GameManager* session = GameManager::instance()) {
-      session->environments.emplace_back(done.Object());
-    }
-  });
-  return handle;
+  platform::log::Info("Maps Instantiate call2");
+  return Spawn(kMaps, mapID, &spawnPoint);
 }
 
 void DataLoader::UnLoadAllGameMaps() {
   if (platform::AssetLoader* loader = Loader()) {
-    runtime().StartDetached(UnLoadAllGameMapsTask(this, *loader));
+    runtime().StartDetached(ReleaseAllMaps(this, *loader));
   }
-}
-
-platform::ResumableTask<> DataLoader::UnLoadAllGameMapsTask(Ref<DataLoader> self,
-                                                            platform::AssetLoader& loader) {
-  GameManager* session = GameManager::instance();
-  if (session == nullptr || session->environments.empty()) co_return;
-  const std::vector<Ref<platform::GameObject>> walked = session->environments;
-  bool status = false;
-  for (const Ref<platform::GameObject>& map : walked) {
-    status = loader.ReleaseInstance(map.get());
-    platform::log::Info(std::string("Release Status ") + (status ? "True" : "False"));
-    co_await platform::NextFrame();
-    session = GameManager::instance();
-    if (session == nullptr || !Unchanged(session->environments, walked)) {
-      ReportChangedList("map");
-      co_return;
-    }
-  }
-  // Only the answer for the last map decides whether the list is cleared.
-  if (status) session->environments.clear();
-  if (self) self->events.onUnloadAllMaps.Invoke();
 }
 
 // --- player vehicles ----------------------------------------------------------
@@ -173,166 +333,57 @@ void DataLoader::LoadPlayerVehicles() {
 
 LoadHandle DataLoader::InstantiatePlayerVehicle(int32_t vehicleID,
                                                 const platform::Transform& spawnPoint) {
-  const PlayerVehiclesData* entry =
-      dataManager ? FindPlayerVehicle(*dataManager, vehicleID) : nullptr;
-  LoadHandle handle = Instantiate(entry != nullptr ? &entry->playerVehicle : nullptr,
-                                  "player vehicle", vehicleID, &spawnPoint);
-  if (!handle.IsValid()) return handle;
-  Ref<DataLoader> self = this;
-  handle.Completed(
-      [self, name = entry->vehicleName, id = entry->vehicle_ID](const LoadHandle& done) {
-        auto record = std::make_shared<PlayerVehicles>();
-        record->vehicleName_ = name;
-        record->id = id;
-        record->playerVehicle_ = done.Object();
-        if (GameManager* session = GameManager::instance()) {
-          session->playerVehicles.push_back(record);
-          session->selectedPlayerVehicle = record;
-        }
-        if (self) self->events.onSpawnPlayerVehicle.Invoke();
-      });
-  return handle;
+  return Spawn(kPlayerVehicles, vehicleID, &spawnPoint);
 }
 
 void DataLoader::UnloadSelectedPlayerVehicle(int32_t vehicleID) {
-  GameManager* session = GameManager::instance();
-  platform::AssetLoader* loader = Loader();
-  if (session == nullptr || loader == nullptr) return;
-  auto& list = session->playerVehicles;
-  auto it = std::find_if(list.begin(), list.end(),
-                         [vehicleID](const auto& record) { return record->id == vehicleID; });
-  if (it == list.end() || !loader->ReleaseInstance((*it)->playerVehicle_.get())) return;
-  list.erase(it);
-  events.onUnloadPlayerVehicle.Invoke();
+  if (ReleaseFirst(Loader(), &GameManager::playerVehicles, WithId(vehicleID))) {
+    events.onUnloadPlayerVehicle.Invoke();
+  }
 }
 
 platform::ResumableTask<> DataLoader::UnloadAllPlayerVehicels() {
   platform::AssetLoader* loader = Loader();
   if (loader == nullptr) co_return;
-  co_await UnloadAllPlayersTask(*loader);
-}
-
-platform::ResumableTask<> DataLoader::UnloadAllPlayersTask(platform::AssetLoader& loader) {
-  // The count is read again at every step, so the walk tolerates a list that changes.
-  for (size_t i = 0;; ++i) {
-    GameManager* session = GameManager::instance();
-    if (session == nullptr || i >= session->playerVehicles.size()) break;
-    if (platform::GameObject* vehicle = session->playerVehicles[i]->playerVehicle_.get()) {
-      loader.ReleaseInstance(vehicle);
-    }
-    co_await platform::NextFrame();
-  }
-  // The selected vehicle's record stays, so its name and id survive the scene change.
-  if (GameManager* session = GameManager::instance()) session->playerVehicles.clear();
+  co_await ReleaseAllPlayerVehicles(*loader);
 }
 
 // --- computer racers -----------------------------------------------------------
 
 LoadHandle DataLoader::InstantiateAiRacingVehicle(int32_t vehicleID,
                                                   const platform::Transform& spawnPoint) {
-  const AiRacingVehiclesData* entry =
-      dataManager ? FindRacingVehicle(*dataManager, vehicleID) : nullptr;
-  LoadHandle handle =
-      Instantiate(entry != nullptr ? &entry->AI_Vehicle : nullptr, "racer", vehicleID, &spawnPoint);
-  if (!handle.IsValid()) return handle;
-  handle.Completed([name = entry->name, id = entry->vehicleID](const LoadHandle& done) {
-    auto record = std::make_shared<AiRacingVehicles>();
-    record->vehicleName = name;
-    record->id = id;
-    record->racingVehicle = done.Object();
-    // Listed once the whole operation has finished: after every step attached to the
-    // handle, which this step, attached last, follows.
-    done.Completed([record](const LoadHandle&) {
-      if (GameManager* session = GameManager::instance()) {
-        session->racingVehicles.push_back(record);
-      }
-    });
-  });
-  return handle;
+  return Spawn(kRacers, vehicleID, &spawnPoint);
 }
 
 void DataLoader::UnloadSelectedRacingVehicle(int32_t vehicleID) {
-  GameManager* session = GameManager::instance();
-  platform::AssetLoader* loader = Loader();
-  if (session == nullptr || loader == nullptr || session->racingVehicles.empty()) return;
-  auto& list = session->racingVehicles;
-  auto it = std::find_if(list.begin(), list.end(),
-                         [vehicleID](const auto& record) { return record->id == vehicleID; });
-  if (it == list.end() || !loader->ReleaseInstance((*it)->racingVehicle.get())) return;
-  list.erase(it);
+  ReleaseFirst(Loader(), &GameManager::racingVehicles, WithId(vehicleID));
 }
 
 void DataLoader::UnloadAll_AiRacingVehicles() {
-  if (platform::AssetLoader* loader = Loader()) {
-    runtime().StartDetached(UnloadAllRacersTask(*loader));
-  }
-}
-
-platform::ResumableTask<> DataLoader::UnloadAllRacersTask(platform::AssetLoader& loader) {
-  GameManager* session = GameManager::instance();
-  if (session == nullptr || session->racingVehicles.empty()) co_return;
-  const std::vector<std::shared_ptr<AiRacingVehicles>> walked = session->racingVehicles;
-  for (const auto& record : walked) {
-    loader.ReleaseInstance(record->racingVehicle.get());
-    co_await platform::NextFrame();
-    session = GameManager::instance();
-    if (session == nullptr || !Unchanged(session->racingVehicles, walked)) {
-      ReportChangedList("racer");
-      co_return;
-    }
-  }
-  session->racingVehicles.clear();
+  if (platform::AssetLoader* loader = Loader()) runtime().StartDetached(ReleaseAllRacers(*loader));
 }
 
 // --- police vehicles -------------------------------------------------------------
 
 LoadHandle DataLoader::instantiateAiPoliceVehicle(int32_t vehicleID,
                                                   const platform::Transform& spawnPoint) {
-  const AiCopVehiclesData* entry = dataManager ? FindCopVehicle(*dataManager, vehicleID) : nullptr;
-  LoadHandle handle = Instantiate(entry != nullptr ? &entry->AI_Vehicle : nullptr, "police vehicle",
-                                  vehicleID, &spawnPoint);
-  if (!handle.IsValid()) return handle;
-  handle.Completed([name = entry->name, id = entry->vehicleID](const LoadHandle& done) {
-    auto record = std::make_shared<AiCopVehicles>();
-    record->vehicleName = name;
-    record->id = id;
-    record->copVehicle = done.Object();
-    if (GameManager* session = GameManager::instance()) session->copVehicles.push_back(record);
-    platform::GameObject* instance = done.Object();
-    if (NPC_Status* status = instance ? instance->GetComponent<NPC_Status>() : nullptr) {
-      status->NPC_data.NPC_Id = id;
-    }
-  });
-  return handle;
+  return Spawn(kPoliceVehicles, vehicleID, &spawnPoint);
 }
 
-void DataLoader::UnloadSelectedPoliceVehicle(platform::GameObject* vehicle) {
+void DataLoader::UnloadSelectedPoliceVehicle(GameObject* vehicle) {
   platform::log::Info("Cop shoud Release");
-  GameManager* session = GameManager::instance();
-  platform::AssetLoader* loader = Loader();
-  if (session == nullptr || loader == nullptr || session->copVehicles.empty()) return;
-  auto& list = session->copVehicles;
-  auto it = std::find_if(list.begin(), list.end(), [vehicle](const auto& record) {
-    return vehicle != nullptr && record->copVehicle.get() == vehicle;
-  });
-  if (it == list.end() || !loader->ReleaseInstance(vehicle)) return;
-  platform::log::Info("Cop shoud Release ____");
-  list.erase(it);
+  const auto isVehicle = [vehicle](const std::shared_ptr<AiCopVehicles>& record) {
+    return vehicle != nullptr && InstanceOf(record) == vehicle;
+  };
+  if (ReleaseFirst(Loader(), &GameManager::copVehicles, isVehicle)) {
+    platform::log::Info("Cop shoud Release ____");
+  }
 }
 
 void DataLoader::UnloadAllPoliceVehicles() {
   if (platform::AssetLoader* loader = Loader()) {
-    runtime().StartDetached(UnloadAllPoliceTask(*loader));
+    runtime().StartDetached(ReleaseAllPoliceVehicles(*loader));
   }
-}
-
-platform::ResumableTask<> DataLoader::UnloadAllPoliceTask(platform::AssetLoader& loader) {
-  GameManager* session = GameManager::instance();
-  if (session == nullptr || session->copVehicles.empty()) co_return;
-  // All in the same frame, unlike the other kinds.
-  for (const auto& record : session->copVehicles) loader.ReleaseInstance(record->copVehicle.get());
-  co_await platform::NextFrame();
-  if ((session = GameManager::instance()) != nullptr) session->copVehicles.clear();
 }
 
 // --- sky and rain ----------------------------------------------------------------
@@ -426,15 +477,15 @@ platform::ResumableTask<> DataLoader::LoadAsyncScene(Ref<DataLoader> self,
 platform::ResumableTask<> DataLoader::UnloadAllData(Ref<DataLoader> self,
                                                     platform::AssetLoader& loader) {
   platform::Runtime& runtime = platform::Runtime::Current();
-  runtime.StartDetached(UnLoadAllGameMapsTask(self, loader));
+  runtime.StartDetached(ReleaseAllMaps(self, loader));
   GameManager* session = GameManager::instance();
   if (session != nullptr && !session->racingVehicles.empty()) {
-    runtime.StartDetached(UnloadAllRacersTask(loader));
+    runtime.StartDetached(ReleaseAllRacers(loader));
   }
   if (session != nullptr && !session->copVehicles.empty()) {
-    runtime.StartDetached(UnloadAllPoliceTask(loader));
+    runtime.StartDetached(ReleaseAllPoliceVehicles(loader));
   }
-  co_await UnloadAllPlayersTask(loader);
+  co_await ReleaseAllPlayerVehicles(loader);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 
 #include "content/DataLoaderEvents.h"
 #include "core/GameDataManager.h"
+#include "missions/ContentRequests.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -25,7 +26,11 @@
 
 namespace game {
 
-class DataLoader : public platform::Component {
+// Where a kind of spawned content stands in the catalogue.
+template <class Entry>
+struct Catalogued;
+
+class DataLoader : public platform::Component, public ContentRequests {
  public:
   std::shared_ptr<GameDataManager> dataManager;  // the catalogue, set in scene data
   int32_t mapID_ = 0;                            // remembered by LoadSelectedGameMap
@@ -49,39 +54,35 @@ class DataLoader : public platform::Component {
                                                   const platform::Transform& spawnPoint);
   void UnloadSelectedPlayerVehicle(int32_t vehicleID);
   void UnloadSelectedRacingVehicle(int32_t vehicleID);
-  void UnloadSelectedPoliceVehicle(platform::GameObject* vehicle);
+  void UnloadSelectedPoliceVehicle(platform::GameObject* vehicle) override;
   void UnloadAll_AiRacingVehicles();
   // Completes when every player vehicle is released and the list is clear.
   platform::ResumableTask<> UnloadAllPlayerVehicels();
-  void UnloadAllPoliceVehicles();
+  void UnloadAllPoliceVehicles() override;
   void LoadAllPlayerVehicles();
 
   void LoadSkybox(int32_t skyboxID);
   platform::LoadHandle LoadAndGetSkybox(int32_t skyboxID);
   platform::LoadHandle LoadAndIntstantiateRain();
 
-  void LoadScene_(const std::string& sceneName);
+  void LoadScene_(const std::string& sceneName) override;
 
   void OnCreated() override;
   void OnDestroyed() override;
 
  private:
   platform::AssetLoader* Loader() const;
-  // An instance of the catalogue entry's asset at the spawn point (the origin
-  // when null); a missing entry (null ref) gets an error line naming `what`
-  // and its id, and an empty handle.
-  platform::LoadHandle Instantiate(const platform::AssetRef* ref, const char* what, int32_t id,
-                                   const platform::Transform* spawnPoint);
-  platform::LoadHandle SpawnMap(int32_t mapID, const platform::Transform* spawnPoint,
-                                const char* logLine);
+  // The one spawn path of every kind of content: an instance of the
+  // catalogue entry's asset at the spawn point (the origin when null), with
+  // the kind's own completion step, which lists it in the session, attached
+  // before the handle is returned. A missing entry gets an error line naming
+  // the kind and the id, and an empty handle.
+  template <class Entry>
+  platform::LoadHandle Spawn(const Catalogued<Entry>& kind, int32_t id,
+                             const platform::Transform* spawnPoint);
   void LoadGameMaps();
   void LoadPlayerVehicles();
   // The tasks may outlive this loader: they reach it only through `self`.
-  static platform::ResumableTask<> UnLoadAllGameMapsTask(platform::Ref<DataLoader> self,
-                                                         platform::AssetLoader& loader);
-  static platform::ResumableTask<> UnloadAllRacersTask(platform::AssetLoader& loader);
-  static platform::ResumableTask<> UnloadAllPoliceTask(platform::AssetLoader& loader);
-  static platform::ResumableTask<> UnloadAllPlayersTask(platform::AssetLoader& loader);
   static platform::ResumableTask<> LoadSkyboxTask(platform::LoadHandle load);
   static platform::ResumableTask<> LoadAsyncScene(platform::Ref<DataLoader> self,
                                                   platform::AssetLoader& loader,

@@ -3,16 +3,16 @@
 #include "ads/GlobleEvents.h"
 #include "content/DataLoader.h"
 #include "core/GameManager.h"
+#include "core/SessionLookups.h"
+#include "missions/MissionScreens.h"
 #include "missions/MissionsManager.h"
 #include "missions/MissionsManagerAssistant.h"
-#include "missions/MissionsRuntime.h"
+#include "missions/PlayerVehicleStatus.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Waits.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "platform/vehicle/VehicleSceneManager.h"
-#include "ui/UiManager.h"
-#include "world/CustomTimer.h"
 
 namespace game {
 
@@ -25,10 +25,12 @@ platform::Ref<DataSpawner> DataSpawner::instance_;
 
 void DataSpawner::OnDestroyed() {
   if (instance_.get() == this) instance_.reset();
+  Withdraw(*this);
 }
 
 void DataSpawner::OnFirstTick() {
   instance_ = this;
+  Provide(*this);
   GameManager* session = GameManager::instance();
   if (session == nullptr) return;
   if (missionTestState) {
@@ -88,11 +90,7 @@ void DataSpawner::StartMission(MissionsManager& mission) {
       StartTask(SpawnAiRacingVehicles());
       break;
     default:  // a checkpoint run: its time limit starts now
-      if (UiManager* ui = UiManager::instance()) ui->UpdateCheckpointsStatus(mission);
-      if (CustomTimer* timer = CustomTimer::instance()) {
-        timer->timerType = TimerType::countDown;
-        timer->ActiveTimer(mission.timeInSeconds);
-      }
+      mission.checkpointRun().Start();
       break;
   }
 }
@@ -199,7 +197,9 @@ platform::ResumableTask<> DataSpawner::SpawnAiRacingVehicles() {
   selectedMission->StartRaceMission();
   selectedMission->StartNavigation_OnMap();
   selectedMission->SetAiVehiclesSpecs();
-  if (UiManager* ui = UiManager::instance()) ui->EnableDisableRaceStatusPanel(true);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->EnableDisableRaceStatusPanel(true);
+  }
   events.onSpawnAllRacingVehicles.Invoke();
 }
 

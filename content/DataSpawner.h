@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "missions/SceneMissions.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -22,7 +23,7 @@ struct DataSpawnerEvents {
   platform::SceneEvent<> onSpawnGameMap;
 };
 
-class DataSpawner : public platform::Component {
+class DataSpawner : public platform::Component, public SceneMissions {
  public:
   static DataSpawner* instance() { return instance_.get(); }
 
@@ -37,6 +38,10 @@ class DataSpawner : public platform::Component {
   void SpawnPlayerVehicle(const platform::GameObject& spawnPoint);
   platform::ResumableTask<> SpawnAiRacingVehicles();
   platform::ResumableTask<> SpawnCopVehicles();
+
+  const std::vector<platform::Ref<MissionsManager>>& AllMissions() const override {
+    return allMissionsObjets;
+  }
 
   void OnFirstTick() override;
   void OnDestroyed() override;

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "core/BlankText.h"
+#include "core/MissionHooks.h"
 #include "core/SaturatingMath.h"
 #include "core/SaveKeys.h"
 #include "core/UpdateCashGold.h"
-#include "missions/MissionsManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tasks/Waits.h"
-#include "ui/UiManager.h"
 
 namespace game {
 namespace {
@@ -121,24 +120,8 @@ int32_t GameManager::UpdateHighestScore(int32_t _score) {
 }
 
 bool GameManager::CheckMissionStatus() {
-  constexpr float kMinimumTimeLimit = 1.0f;  // a limit this short marks no checkpoint run
-  constexpr float kSuccessPanelDelay = 2.0f;
-  constexpr float kResetCheckpointsDelay = 1.5f;
-  if (!onMissionState) return false;
-  MissionsManager* mission = selectedMission_.get();
-  if (mission == nullptr || mission->AiVehicleType != AiVehicleTypes::None ||
-      mission->timeInSeconds <= kMinimumTimeLimit ||
-      static_cast<int64_t>(collectedCheckpoints.size()) < mission->requiredCheckpoints) {
-    return false;
-  }
-  if (UiManager* ui = UiManager::instance()) {
-    ui->ActiveSuccesPanel(kSuccessPanelDelay);
-    ui->EnableDisableCheckpointsPanel(false);
-  }
-  onMissionState = false;
-  InvokeLater("ResetCheckpointsList", kResetCheckpointsDelay,
-              [this] { StartTask(ResetCheckpointsList()); });
-  return true;
+  if (!onMissionState || MissionHooks::completeCheckpointRun == nullptr) return false;
+  return MissionHooks::completeCheckpointRun(*this);
 }
 
 platform::ResumableTask<> GameManager::ResetCheckpointsList() {

@@ -16,6 +16,7 @@
 
 namespace game {
 
+// The session only holds the running mission; its rules live above, in missions/.
 class MissionsManager;
 
 class GameManager : public platform::Component {
@@ -67,9 +68,9 @@ class GameManager : public platform::Component {
   // A first score is kept as it is; a later one above the kept total is added to it; a
   // smaller or equal one leaves it alone. Returns the kept total.
   int32_t UpdateHighestScore(int32_t _score);
-  // Completes the running checkpoint mission when enough checkpoints are in: asks for the
-  // success screen, hides the checkpoint panel and resets the list 1.5 s later. True when
-  // it completed the mission.
+  // Completes the running checkpoint mission when enough checkpoints are in: the success
+  // screen follows, the checkpoint panel goes, and the list is reset 1.5 s later. True when
+  // it completed the mission. The checkpoint rules live with the missions (MissionHooks).
   bool CheckMissionStatus();
   // Activates the collected checkpoints again, one a frame, then empties the list.
   platform::ResumableTask<> ResetCheckpointsList();

@@ -3,28 +3,28 @@
 #include <array>
 
 #include "core/GameTags.h"
+#include "missions/MissionScreens.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
-#include "ui/UiManager.h"
 
 namespace game {
 namespace {
 
-using Notice = platform::Ref<platform::GameObject> UiManager::*;
+using Notice = MissionScreens::PickupNotice;
 
 struct Pickup {
   const char* tag;
   Notice notice;
 };
 
-constexpr std::array<Pickup, 5> kPickups{{{tags::kCoins2x, &UiManager::Coins2xImage},
-                                          {tags::kCoins4x, &UiManager::Coins4xImage},
-                                          {tags::kCoins6x, &UiManager::Coins6xImage},
-                                          {tags::kCoins8x, &UiManager::Coins8xImage},
-                                          {tags::kCoins10x, &UiManager::Coins10xImage}}};
+constexpr std::array<Pickup, 5> kPickups{{{tags::kCoins2x, Notice::Coins2x},
+                                          {tags::kCoins4x, Notice::Coins4x},
+                                          {tags::kCoins6x, Notice::Coins6x},
+                                          {tags::kCoins8x, Notice::Coins8x},
+                                          {tags::kCoins10x, Notice::Coins10x}}};
 
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
+void Show(Notice notice, bool shown) {
+  if (MissionScreens* screens = MissionScreens::current()) screens->ShowPickupNotice(notice, shown);
 }
 
 }  // namespace
@@ -38,21 +38,14 @@ void CoinPicker::OnVolumeEntered(platform::Collider& other) {
   if (taken == nullptr) return;
 
   checkPoint = pickup;
-  UiManager* ui = UiManager::instance();
-  if (ui != nullptr) {
-    SetShown(ui->*taken->notice, true);
-    SetShown(ui->Coins2xPartical, true);
-  }
+  Show(taken->notice, true);
+  Show(Notice::Sparkle, true);
   pickup.SetActive(false);
-  InvokeLater("HideSparkle", kSparkleSeconds, [] {
-    if (UiManager* screens = UiManager::instance()) SetShown(screens->Coins2xPartical, false);
-  });
+  InvokeLater("HideSparkle", kSparkleSeconds, [] { Show(Notice::Sparkle, false); });
   InvokeLater("ResetPickup", kNoticeSeconds, [this] {
     runtime().clock().timeScale = 1.0f;
-    if (UiManager* screens = UiManager::instance()) {
-      for (const Pickup& p : kPickups) SetShown(screens->*p.notice, false);
-    }
-    SetShown(checkPoint, true);
+    for (const Pickup& p : kPickups) Show(p.notice, false);
+    if (checkPoint) checkPoint->SetActive(true);
   });
 }
 

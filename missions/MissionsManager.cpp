@@ -1,33 +1,18 @@
 #include "missions/MissionsManager.h"
 
-#include <algorithm>
-#include <limits>
-
-#include "ads/GlobleEvents.h"
-#include "content/DataLoader.h"
 #include "core/GameManager.h"
-#include "missions/MissionsRuntime.h"
-#include "missions/NPC_Status.h"
+#include "core/MissionHooks.h"
+#include "core/SessionLookups.h"
+#include "missions/MissionScreens.h"
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 #include "platform/tasks/Waits.h"
-#include "ui/UiManager.h"
 #include "world/MapScript.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kCopNearDistance = 100.0f;  // a police vehicle this near stops the escape
-constexpr float kMoodFaceSeconds = 5.0f;    // the racers' faces hold this long
 constexpr float kStartCountdownImageSeconds = 1.0f;
-constexpr float kAskForSuccessDelay = 2.0f;
-
-platform::GameObject* LastChild(platform::GameObject* container) {
-  if (container == nullptr || container->transform().childCount() == 0) return nullptr;
-  const auto& children = container->transform().children();
-  return &children.back()->gameObject();
-}
 
 void SetAcceptsInput(platform::GameObject* vehicle, bool accepts) {
   if (platform::VehicleController* controller = ControllerOf(vehicle)) {
@@ -42,31 +27,27 @@ void SetTopSpeed(platform::GameObject* vehicle, float kmh) {
   controller->InitGears();
 }
 
-float DistanceBetween(const platform::GameObject& a, const platform::GameObject& b) {
-  return platform::Distance(a.transform().position(), b.transform().position());
-}
-
 }  // namespace
 
+void MissionsManager::OnCreated() {
+  // The session manager sits below the missions; it completes checkpoint runs through this.
+  MissionHooks::completeCheckpointRun = &CheckpointRun::CompleteRunning;
+}
+
 void MissionsManager::OnFirstTick() {
-  isBusted_ = false;
-  isEvaded_ = false;
+  chase_.ResetOutcome();
 }
 
 void MissionsManager::StartRaceMission() {
-  isRaceMission = true;
-  StartCalculatePlayerPosition();
-  InvokeGlobal(&GlobleEventsData::onStartRaceMissions);
+  race_.Start();
 }
 
 void MissionsManager::StartCalculatePlayerPosition() {
-  finishLine_ = LastChild(AiVehicleWaypoints.get());
-  activePlayerCar = PlayerVehicleObject();
-  calculateRaceResult_ = true;
+  race_.StartCalculatePlayerPosition();
 }
 
 void MissionsManager::FinishCalculeteRacePositions() {
-  calculateRaceResult_ = false;
+  race_.StopRanking();
 }
 
 void MissionsManager::StartRaceMissionCounter() {
@@ -79,9 +60,9 @@ void MissionsManager::StartCopMissionCounter() {
 
 platform::ResumableTask<> MissionsManager::StartCounter(Opponents released) {
   SetAcceptsInput(PlayerVehicleObject(), false);
-  if (UiManager* ui = UiManager::instance()) {
+  if (MissionScreens* screens = MissionScreens::current()) {
     // A copy: the images stay referenced even if the screens go meanwhile.
-    std::vector<platform::Ref<platform::Image>> images = ui->raceCounterImages;
+    const std::vector<platform::Ref<platform::Image>> images = screens->CountdownImages();
     for (const auto& image : images) {
       if (image) image->gameObject().SetActive(true);
       co_await platform::WaitSeconds(kStartCountdownImageSeconds);
@@ -100,17 +81,11 @@ platform::ResumableTask<> MissionsManager::StartCounter(Opponents released) {
 }
 
 void MissionsManager::StartCopMission() {
-  StartCalculateCopCarsDistance();
-  if (UiManager* ui = UiManager::instance()) ui->EnableDisableCopStatusPanel(true);
-  InvokeGlobal(&GlobleEventsData::onStartCopMissions);
+  chase_.Start();
 }
 
 void MissionsManager::StartCalculateCopCarsDistance() {
-  platform::log::Info("Cop distance Calculation");
-  activePlayerCar = PlayerVehicleObject();
-  const bool hasPlayer = static_cast<bool>(activePlayerCar);
-  isCopMission = hasPlayer;
-  calculateState = hasPlayer;
+  chase_.StartCalculateCopCarsDistance();
 }
 
 void MissionsManager::SetAiVehiclesSpecs() {
@@ -130,155 +105,49 @@ void MissionsManager::SetPlayerVehicleSpecs() {
 }
 
 void MissionsManager::StartNavigation_OnMap() {
-  if (!finishLine_) finishLine_ = LastChild(AiVehicleWaypoints.get());
-  MapScript* map = MapScript::instance();
-  if (map != nullptr && finishLine_) map->StartNavigation(*finishLine_);
+  race_.StartNavigation();
 }
 
 void MissionsManager::ResetMissionsStuff() {
   isCopMission = false;
   isRaceMission = false;
   if (MapScript* map = MapScript::instance()) map->StopNavigation();
-  isBusted_ = false;
-  isEvaded_ = false;
-  if (UiManager* ui = UiManager::instance()) {
-    ui->EnableDisableCheckpointsPanel(false);
-    ui->EnableDisableCopStatusPanel(false);
-    ui->EnableDisableRaceStatusPanel(false);
+  chase_.ResetOutcome();
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->EnableDisableCheckpointsPanel(false);
+    screens->EnableDisableCopStatusPanel(false);
+    screens->EnableDisableRaceStatusPanel(false);
   }
 }
 
 void MissionsManager::AssignMissionID() {
   if (GameManager* session = GameManager::instance()) session->currentMissionID = missionID;
-  if (UiManager* ui = UiManager::instance()) ui->AssignMissionNameInMissionPanel(missionName);
+  if (MissionScreens* screens = MissionScreens::current()) {
+    screens->AssignMissionNameInMissionPanel(missionName);
+  }
 }
 
+void MissionsManager::Ended(MissionOutcome outcome, double seconds) {
+  checkpointRun_.Ended();
+  if (result_.outcome != MissionOutcome::Running) return;
+  result_.outcome = outcome;
+  result_.seconds = seconds;
+}
+
+MissionResult MissionsManager::result() const {
+  MissionResult current = result_;
+  current.rank = race_.rankAtFinish();
+  return current;
+}
+
+// The chase and the ranking never run in the same frame.
 void MissionsManager::OnLateTick() {
   if (isCopMission) {
-    if (calculateState) StartTask(ChasePass());
-  } else if (calculateRaceResult_) {
-    RankRace();
+    chase_.Tick();
+  } else if (race_.calculateRaceResult()) {
+    race_.Tick();
   }
-}
-
-// --- race ranking ---------------------------------------------------------
-
-void MissionsManager::RankRace() {
-  GameManager* session = GameManager::instance();
-  if (!finishLine_ || session == nullptr) return;
-  const platform::GameObject& finish = *finishLine_;
-  for (const auto& racer : session->racingVehicles) {
-    platform::GameObject* vehicle = racer->racingVehicle.get();
-    if (vehicle == nullptr) {
-      onRaceVehicles.clear();
-      return;
-    }
-    onRaceVehicles.push_back({0, DistanceBetween(*vehicle, finish), vehicle, racer->vehicleName});
-  }
-  platform::GameObject* player = activePlayerCar.get();
-  onRaceVehicles.push_back({0, player != nullptr ? DistanceBetween(*player, finish) : 0.0f, player,
-                            session->playerName});
-  std::sort(
-      onRaceVehicles.begin(), onRaceVehicles.end(),
-      [](const OnRaceVehicles& a, const OnRaceVehicles& b) { return a.distance < b.distance; });
-
-  if (player != nullptr) ShowRanking(*player);
-  onRaceVehicles.clear();
-}
-
-// The table is rebuilt once with every rank in place, then each vehicle shows
-// its own place. The faces change together and then hold kMoodFaceSeconds of
-// game time, however many racers there are.
-void MissionsManager::ShowRanking(const platform::GameObject& player) {
-  const int32_t entries = static_cast<int32_t>(onRaceVehicles.size());
-  for (int32_t i = 0; i < entries; ++i) onRaceVehicles[i].vehicleID = i + 1;
-  UiManager* ui = UiManager::instance();
-  if (ui != nullptr) ui->UpdateRaceStatus(onRaceVehicles);
-
-  const bool newFaces = changeBehaveDelay <= 0.0f;
-  if (newFaces) changeBehaveDelay = kMoodFaceSeconds;
-  for (const OnRaceVehicles& entry : onRaceVehicles) {
-    if (entry.vehicle.get() == &player) {
-      if (ui != nullptr) ui->UpDatePlayerPositionInRace(entry.vehicleID);
-      continue;
-    }
-    NPC_Status* status = entry.vehicle ? entry.vehicle->GetComponent<NPC_Status>() : nullptr;
-    if (status == nullptr) continue;
-    status->npcRaceData.UpdateNpcStatus(entry.vehicleName, entry.vehicleID);
-    if (newFaces && ui != nullptr) ShowMoodFace(*ui, *status, entry.vehicleID, entries);
-  }
-  changeBehaveDelay -= runtime().clock().deltaTime;
-}
-
-void MissionsManager::ShowMoodFace(const UiManager& ui, NPC_Status& status, int32_t rank,
-                                   int32_t entries) {
-  // The leader teases, the second-last is sad, everyone else is aggressive.
-  const auto& faces = rank == 1 ? ui.tease : rank == entries - 1 ? ui.sad : ui.aggressive;
-  if (faces.empty()) return;
-  const int32_t pick = runtime().random().Range(0, static_cast<int32_t>(faces.size()));
-  status.npcRaceData.UpdateNPC_Behaviour(faces[pick]);
-}
-
-// --- police chase -----------------------------------------------------------
-
-platform::ResumableTask<> MissionsManager::ChasePass() {
-  calculateState = false;
-  float nearest = 0.0f;
-  GameManager* session = GameManager::instance();
-  if (!activePlayerCar || session == nullptr || session->copVehicles.empty()) co_return;
-
-  // Gather, one police vehicle a frame; the list may shrink while we wait.
-  for (size_t i = 0; i < session->copVehicles.size(); ++i) {
-    platform::GameObject* cop = session->copVehicles[i]->copVehicle.get();
-    platform::GameObject* player = activePlayerCar.get();
-    if (cop == nullptr || player == nullptr) break;
-    minMaxDistance.push_back(DistanceBetween(*player, *cop));
-    co_await platform::NextFrame{};
-  }
-
-  // Evaluate, one distance a frame.
-  for (size_t i = 0; i < minMaxDistance.size(); ++i) {
-    nearest = *std::min_element(minMaxDistance.begin(), minMaxDistance.end());
-    UiManager* ui = UiManager::instance();
-    if (nearest < kCopNearDistance) {
-      evadeState = false;
-      if (ui != nullptr) ui->ResetToZeroCopEvade();
-    } else if (evadeState && ui != nullptr && ui->UpdateCopEvade(minMaxDistance[i]) && !isEvaded_) {
-      Evaded();
-    }
-    co_await platform::NextFrame{};
-  }
-
-  UiManager* ui = UiManager::instance();
-  if (ui != nullptr && ui->UpdateCopVision(nearest) && !isBusted_) Busted();
-  evadeState = true;
-  minMaxDistance.clear();
-  calculateState = true;
-}
-
-void MissionsManager::Evaded() {
-  isEvaded_ = true;
-  isCopMission = false;
-  calculateState = false;
-  if (UiManager* ui = UiManager::instance()) {
-    ui->EnableDisableCopStatusPanel(false);
-    ui->ActiveSuccesPanel(kAskForSuccessDelay);
-  }
-  if (DataLoader* loader = DataLoader::instance()) loader->UnloadAllPoliceVehicles();
-  events.onEvadeCop.Invoke();
-  InvokeGlobal(&GlobleEventsData::onEvadeCop);
-}
-
-void MissionsManager::Busted() {
-  isBusted_ = true;
-  isCopMission = false;
-  calculateState = false;
-  if (UiManager* ui = UiManager::instance()) {
-    ui->EnableDisableCopStatusPanel(false);
-    ui->ActiveFailPanel(UiManager::kBustedText);
-  }
-  events.onBusted.Invoke();
-  InvokeGlobal(&GlobleEventsData::onBusted);
+  race_.EndOfFrame();
 }
 
 }  // namespace game

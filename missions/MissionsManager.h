@@ -1,25 +1,28 @@
 #pragma once
 // One mission of the gameplay scene: a sprint race, a police chase or a
 // checkpoint run. The gameplay spawner activates the one whose id the session
-// asks for; from then on this component runs its rules: the start countdown,
-// the speed limits, the live race ranking and the police chase.
+// asks for; from then on this component runs it. The start countdown, the
+// speed limits and the reset are common to every kind; each kind's rules live
+// in its own part (SprintRace, PoliceChase, CheckpointRun), which owns that
+// kind's state. Which kind is played is the mission's AiVehicleType, not its
+// class.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/CatalogueEnums.h"
-#include "missions/MissionEvents.h"
-#include "missions/OnRaceVehicles.h"
+#include "core/MissionEvents.h"
+#include "missions/CheckpointRun.h"
+#include "missions/MissionResult.h"
+#include "missions/PoliceChase.h"
+#include "missions/SprintRace.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/tasks/ResumableTask.h"
 
 namespace game {
-
-class NPC_Status;
-class UiManager;
 
 class MissionsManager : public platform::Component {
  public:
@@ -34,10 +37,9 @@ class MissionsManager : public platform::Component {
   int32_t playerVehicleSpeed = 140;  // km/h
   int32_t aiVehiclesSpeed = 150;     // km/h, base of the opponents' random top speeds
   std::vector<platform::Ref<platform::GameObject>> aiVehiclesSpawnPosition;
-  std::vector<OnRaceVehicles> onRaceVehicles;  // this frame's ranking
   MissionEvents events;
-  bool isRaceMission = false;
-  bool isCopMission = false;
+  bool isRaceMission = false;  // the race runs
+  bool isCopMission = false;   // the chase runs
 
   void StartRaceMission();
   void StartCalculatePlayerPosition();
@@ -52,35 +54,34 @@ class MissionsManager : public platform::Component {
   void ResetMissionsStuff();
   void AssignMissionID();
 
-  // Read by the finish and checkpoint reactions and by tests.
-  bool calculateRaceResult() const { return calculateRaceResult_; }
-  void StopRaceResult() { calculateRaceResult_ = false; }
-  bool isBusted() const { return isBusted_; }
-  bool isEvaded() const { return isEvaded_; }
-  platform::GameObject* finishLine() const { return finishLine_.get(); }
+  SprintRace& race() { return race_; }
+  const SprintRace& race() const { return race_; }
+  PoliceChase& chase() { return chase_; }
+  const PoliceChase& chase() const { return chase_; }
+  CheckpointRun& checkpointRun() { return checkpointRun_; }
 
+  // The outcome as the screens showed it (at `seconds` of game time); the first one stays.
+  void Ended(MissionOutcome outcome, double seconds);
+  // What this mission came to so far.
+  MissionResult result() const;
+
+  void OnCreated() override;
   void OnFirstTick() override;
   void OnLateTick() override;
 
  private:
+  // The kinds share the player vehicle the running one started with.
+  friend class SprintRace;
+  friend class PoliceChase;
+
   enum class Opponents { Racers, Police };
   platform::ResumableTask<> StartCounter(Opponents released);
-  void RankRace();
-  void ShowRanking(const platform::GameObject& player);
-  void ShowMoodFace(const UiManager& ui, NPC_Status& status, int32_t rank, int32_t entries);
-  platform::ResumableTask<> ChasePass();
-  void Evaded();
-  void Busted();
 
-  std::vector<float> minMaxDistance;  // player-to-police distances of this chase pass
   platform::Ref<platform::GameObject> activePlayerCar;
-  platform::Ref<platform::GameObject> finishLine_;
-  bool calculateRaceResult_ = false;
-  bool calculateState = false;
-  bool evadeState = false;
-  bool isBusted_ = false;
-  bool isEvaded_ = false;
-  float changeBehaveDelay = 0.0f;  // seconds until the racers' mood faces may change
+  SprintRace race_{*this};
+  PoliceChase chase_{*this};
+  CheckpointRun checkpointRun_{*this};
+  MissionResult result_;
 };
 
 // The named mission kinds of the scene: missions with nothing added.

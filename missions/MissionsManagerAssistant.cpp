@@ -1,9 +1,9 @@
 #include "missions/MissionsManagerAssistant.h"
 
-#include "content/DataLoader.h"
-#include "content/DataSpawner.h"
 #include "core/GameManager.h"
 #include "missions/MissionsManager.h"
+#include "missions/SceneChanges.h"
+#include "missions/SceneMissions.h"
 
 namespace game {
 
@@ -25,25 +25,24 @@ void MissionsManagerAssistant::ResetMissionsStuffForNext() {
 
 void MissionsManagerAssistant::InactiveAllMissions() {
   GameManager* session = GameManager::instance();
-  DataSpawner* spawner = DataSpawner::instance();
-  if (session == nullptr || !session->selectedMission_ || spawner == nullptr) return;
+  const SceneMissions* missions = SceneMissions::current();
+  if (session == nullptr || !session->selectedMission_ || missions == nullptr) return;
   const int32_t running = session->selectedMission_->missionID;
-  for (const auto& mission : spawner->allMissionsObjets) {
+  for (const auto& mission : missions->AllMissions()) {
     if (mission && mission->missionID != running) mission->gameObject().SetActive(false);
   }
 }
 
 void MissionsManagerAssistant::ActiveAllMissions() {
-  DataSpawner* spawner = DataSpawner::instance();
-  if (spawner == nullptr) return;
-  for (const auto& mission : spawner->allMissionsObjets) {
+  const SceneMissions* missions = SceneMissions::current();
+  if (missions == nullptr) return;
+  for (const auto& mission : missions->AllMissions()) {
     if (mission) mission->gameObject().SetActive(true);
   }
 }
 
 void MissionsManagerAssistant::StartMission() {
-  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = true;
-  if (DataLoader* loader = DataLoader::instance()) loader->LoadScene_("GamePlay");
+  ReloadForMission();
 }
 
 }  // namespace game

@@ -1,10 +1,8 @@
 #include "missions/NPC_Status.h"
 
-#include "content/DataLoader.h"
-#include "core/GameManager.h"
-#include "missions/MissionsManager.h"
+#include "missions/ContentRequests.h"
+#include "missions/PoliceChase.h"
 #include "platform/log/Log.h"
-#include "ui/UiManager.h"
 
 namespace game {
 
@@ -42,19 +40,13 @@ void NPC_Status::ApplyDamage() {
 }
 
 void NPC_Status::OnDeadReleaseCopVehihcle() {
-  if (DataLoader* loader = DataLoader::instance())
-    loader->UnloadSelectedPoliceVehicle(&gameObject());
+  if (ContentRequests* content = ContentRequests::current()) {
+    content->UnloadSelectedPoliceVehicle(&gameObject());
+  }
 }
 
 void NPC_Status::OnDeadUpdateDestroyedCop() {
-  UiManager* ui = UiManager::instance();
-  if (ui == nullptr) return;
-  const int32_t destroyed = ui->UpdateDestroyedCopCars();
-  // Only a chase still under way can be won: not one already lost or escaped.
-  GameManager* session = GameManager::instance();
-  const MissionsManager* chase = session != nullptr ? session->selectedMission_.get() : nullptr;
-  if (chase == nullptr || !chase->isCopMission) return;
-  if (destroyed == ui->totalCopCars) ui->ActiveSuccesPanel(kSuccessPanelDelay);
+  PoliceChase::PoliceDestroyed();
 }
 
 }  // namespace game

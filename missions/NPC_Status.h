@@ -29,7 +29,6 @@ struct NPC_Events {
 class NPC_Status : public platform::Component {
  public:
   static constexpr float kHealthShownSeconds = 2.0f;
-  static constexpr float kSuccessPanelDelay = 2.0f;
 
   NPC_UiData NPC_data;
   NPC_RaceData npcRaceData;

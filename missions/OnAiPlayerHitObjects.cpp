@@ -23,7 +23,9 @@ void OnAiPlayerHitObjects::OnVolumeEntered(platform::Collider& other) {
     if (car->rigidbody) car->rigidbody->SetDrag(kFinishDrag);
   }
   GameManager* session = GameManager::instance();
-  if (session != nullptr && session->selectedMission_) session->selectedMission_->StopRaceResult();
+  if (session != nullptr && session->selectedMission_) {
+    session->selectedMission_->race().StopRanking();
+  }
 }
 
 }  // namespace game

@@ -2,15 +2,14 @@
 
 #include "core/GameManager.h"
 #include "core/GameTags.h"
+#include "missions/CheckpointRun.h"
 #include "missions/MissionsManager.h"
 #include "missions/NPC_Status.h"
 #include "missions/OnHitHurdle.h"
-#include "missions/SlowmoController.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "ui/UiManager.h"
 
 namespace game {
 
@@ -47,33 +46,17 @@ void OnPlayerHitObjects::RamPolice(const platform::Collision& collision) {
 void OnPlayerHitObjects::OnVolumeEntered(platform::Collider& other) {
   platform::GameObject& volume = other.gameObject();
   if (volume.CompareTag(tags::kCheckpoint)) {
-    CollectCheckpoint(volume);
+    CheckpointRun::Collect(volume);
   } else if (volume.CompareTag(tags::kFinish)) {
     CrossFinish();
   }
 }
 
-void OnPlayerHitObjects::CollectCheckpoint(platform::GameObject& checkpoint) {
-  GameManager* session = GameManager::instance();
-  checkpoint.SetActive(false);
-  if (session == nullptr) return;
-  session->collectedCheckpoints.push_back(checkpoint);
-  UiManager* ui = UiManager::instance();
-  if (session->selectedMission_ && ui != nullptr) {
-    ui->UpdateCheckpointsStatus(*session->selectedMission_);
-  }
-  if (session->onMissionState) session->CheckMissionStatus();
-}
-
-// A race is won by reaching the finish, whatever the rank.
+// The race decides what the finish means; the car brakes once it won.
 void OnPlayerHitObjects::CrossFinish() {
   GameManager* session = GameManager::instance();
-  MissionsManager* race = session != nullptr ? session->selectedMission_.get() : nullptr;
-  if (race == nullptr || !race->isRaceMission) return;
-  if (SlowmoController* slowmo = SlowmoController::instance()) {
-    slowmo->StartSlowMoComplete(kFinishSlowMoSpeed);
-  }
-  race->ResetMissionsStuff();
+  MissionsManager* mission = session != nullptr ? session->selectedMission_.get() : nullptr;
+  if (mission == nullptr || !mission->race().PlayerCrossedFinish()) return;
   if (!carcontroller || !carcontroller->rigidbody) return;
   carcontroller->rigidbody->SetDrag(kFinishBrakeDrag);
   InvokeLater("ResetDrag", kFinishBrakeSeconds, [this] {

@@ -13,9 +13,8 @@ class NPC_Status;
 
 class OnPlayerHitObjects : public platform::Component {
  public:
-  static constexpr float kThrowAboveSpeed = 100.0f;  // km/h
-  static constexpr float kThrowImpulse = 5000.0f;    // N·s along the player's up
-  static constexpr float kFinishSlowMoSpeed = 1.5f;
+  static constexpr float kThrowAboveSpeed = 100.0f;   // km/h
+  static constexpr float kThrowImpulse = 5000.0f;     // N·s along the player's up
   static constexpr float kFinishBrakeDrag = 1.5f;     // 1/s
   static constexpr float kFinishBrakeSeconds = 3.0f;  // s of game time
 
@@ -26,7 +25,6 @@ class OnPlayerHitObjects : public platform::Component {
 
  private:
   void RamPolice(const platform::Collision& collision);
-  void CollectCheckpoint(platform::GameObject& checkpoint);
   void CrossFinish();
 
   platform::Ref<platform::VehicleController> carcontroller;

@@ -1,9 +1,9 @@
 #include "missions/PlayerVehicleStatus.h"
 
 #include "core/GameManager.h"
+#include "missions/MissionScreens.h"
 #include "platform/core/Runtime.h"
 #include "platform/tasks/Waits.h"
-#include "ui/UiManager.h"
 #include "world/CustomCamShake.h"
 
 namespace game {
@@ -65,6 +65,13 @@ void PlayerVehicleStatus::SetPlayerVehicleSpecsInOpenWorld() {
   if (!carController) return;
   carController->maximumSpeed = kOpenWorldTopSpeed;
   carController->InitGears();
+}
+
+void SetOpenWorldSpecs(platform::GameObject* vehicle) {
+  if (vehicle == nullptr) return;
+  if (auto* status = vehicle->GetComponent<PlayerVehicleStatus>()) {
+    status->SetPlayerVehicleSpecsInOpenWorld();
+  }
 }
 
 void PlayerVehicleStatus::OnLateTick() {
@@ -131,9 +138,9 @@ void PlayerVehicleStatus::ApplyForwardForce(float defaultForce_) {
 }
 
 void PlayerVehicleStatus::NosUiStatus() {
-  UiManager* ui = UiManager::instance();
-  if (ui == nullptr || !ui->nosImageFill || !carController) return;
-  ui->nosImageFill->SetFillAmount(carController->nitro / kNitroFull);
+  MissionScreens* screens = MissionScreens::current();
+  if (screens == nullptr || !carController) return;
+  screens->ShowNitro(carController->nitro / kNitroFull);
 }
 
 float PlayerVehicleStatus::ApproachShare() const {

@@ -63,4 +63,8 @@ class PlayerVehicleStatus : public platform::Component {
   bool useNos = false;               // the effects run
 };
 
+// Gives a player vehicle its free-driving top speed through its status;
+// nothing without a vehicle or a status.
+void SetOpenWorldSpecs(platform::GameObject* vehicle);
+
 }  // namespace game

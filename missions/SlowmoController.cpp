@@ -1,8 +1,8 @@
 #include "missions/SlowmoController.h"
 
 #include "ads/GlobleEvents.h"
+#include "missions/MissionScreens.h"
 #include "platform/core/Runtime.h"
-#include "ui/UiManager.h"
 
 namespace game {
 
@@ -43,7 +43,7 @@ void SlowmoController::OnPhysicsTick() {
   clock.timeScale = kHeldTimeScale;
   smoothComplete = false;
   InvokeGlobal(&GlobleEventsData::onCompleteRaceMissions);
-  if (UiManager* ui = UiManager::instance()) ui->ActiveSuccesPanel(0.0f);
+  if (MissionScreens* screens = MissionScreens::current()) screens->ActiveSuccesPanel(0.0f);
 }
 
 }  // namespace game

@@ -1,36 +1,32 @@
 #include "ui/UiManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 
 #include "ads/GlobalEventsListner.h"
-#include "ads/GlobleEvents.h"
 #include "ads/MediationHandler.h"
 #include "ads/Online.h"
-#include "content/DataLoader.h"
 #include "core/GameManager.h"
 #include "core/SaturatingMath.h"
+#include "core/SessionLookups.h"
+#include "missions/CheckpointRun.h"
+#include "missions/MissionOutcome.h"
 #include "missions/MissionsManager.h"
-#include "missions/MissionsRuntime.h"
+#include "missions/PlayAnalytics.h"
+#include "missions/PlayerVehicleStatus.h"
+#include "missions/SceneChanges.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
-#include "platform/sdk/analytics/Analytics.h"
 #include "platform/tasks/Waits.h"
 
 namespace game {
 namespace {
 
 constexpr float kPausedTimeScale = 0.001f;  // timers crawl rather than stop
-constexpr float kVisionNear = 10.0f;        // metres: closer, the police see the player
-constexpr float kVisionFar = 15.0f;         // metres: farther, they lose sight
-constexpr float kVisionRise = 3.0f;         // × the frame time
-constexpr float kEvadeDistance = 300.0f;    // metres
-constexpr float kEvadeRise = 2.0f;          // × the fixed step in game time
 constexpr float kFailDelay = 2.5f;          // seconds of game time
-constexpr int32_t kMinReward = 200;
-constexpr int32_t kMaxReward = 299;
 
 void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
   if (text) text->text = value;
@@ -44,13 +40,14 @@ void SetActive(const platform::Ref<platform::GameObject>& object, bool state) {
   if (object) object->SetActive(state);
 }
 
-bool IsFull(const platform::Slider& bar) {
-  return bar.value() >= UiManager::kBarMax - UiManager::kBarFullMargin;
+PoliceChase* RunningChase() {
+  GameManager* session = GameManager::instance();
+  MissionsManager* mission = session != nullptr ? session->selectedMission_.get() : nullptr;
+  return mission != nullptr ? &mission->chase() : nullptr;
 }
 
-MissionsManager* RunningMission() {
-  GameManager* session = GameManager::instance();
-  return session != nullptr ? session->selectedMission_.get() : nullptr;
+void ShowBar(const platform::Ref<platform::Slider>& bar, float value) {
+  if (bar) bar->SetValue(value);
 }
 
 void PauseAudio(platform::Runtime& runtime) {
@@ -66,19 +63,6 @@ void HideMediumBanner() {
   if (MediationHandler* ads = MediationHandler::AdManager()) ads->hideMediumBanner();
 }
 
-void ClearCollectedCheckpoints() {
-  if (GameManager* session = GameManager::instance()) session->collectedCheckpoints.clear();
-}
-
-void LoadScene(const char* sceneName) {
-  DataLoader* loader = DataLoader::instance();
-  if (loader == nullptr) {
-    platform::log::Error(std::string("No content loader to load the scene \"") + sceneName + "\"");
-    return;
-  }
-  loader->LoadScene_(sceneName);
-}
-
 }  // namespace
 
 platform::Ref<UiManager> UiManager::instance_;
@@ -87,9 +71,10 @@ platform::Ref<UiManager> UiManager::instance_;
 
 void UiManager::OnCreated() {
   instance_ = this;
+  Provide(*this);
   for (const platform::Ref<platform::Slider>& bar : {copVisionBar, evadeBar}) {
     if (!bar) continue;
-    bar->SetMaxValue(kBarMax);
+    bar->SetMaxValue(PoliceChase::kMeterMax);
     bar->SetValue(0.0f);
   }
   mediation_ = runtime().FindObjectOfType<MediationHandler>();
@@ -107,11 +92,12 @@ void UiManager::OnFirstTick() {
       mediation_->LoadSmallBanner();
     }
   }
-  ClearCollectedCheckpoints();
+  CheckpointRun::ClearCollected();
 }
 
 void UiManager::OnDestroyed() {
   if (instance_ == this) instance_.reset();
+  Withdraw(*this);
 }
 
 // --- panels and status displays ------------------------------------------------
@@ -182,29 +168,22 @@ void UiManager::UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicl
 // --- police bars ---------------------------------------------------------------
 
 bool UiManager::UpdateCopVision(float distance_) {
-  if (!copVisionBar) return false;
-  platform::Slider& bar = *copVisionBar;
-  const float dt = runtime().clock().deltaTime;
-  if (distance_ < kVisionNear) {
-    bar.SetValue(bar.value() + kVisionRise * dt);
-  } else if (distance_ > kVisionFar) {
-    bar.SetValue(bar.value() - dt);
-  }
-  if (bar.value() <= 0.0f) bar.SetValue(0.0f);
-  return IsFull(bar);
+  PoliceChase* chase = RunningChase();
+  return chase != nullptr && chase->UpdateCopVision(distance_);
 }
 
 bool UiManager::UpdateCopEvade(float distance_) {
-  if (!evadeBar) return false;
-  platform::Slider& bar = *evadeBar;
-  if (distance_ >= kEvadeDistance) {
-    bar.SetValue(bar.value() + kEvadeRise * runtime().clock().scaledFixedDeltaTime());
-  }
-  return IsFull(bar);
+  PoliceChase* chase = RunningChase();
+  return chase != nullptr && chase->UpdateCopEvade(distance_);
 }
 
 void UiManager::ResetToZeroCopEvade() {
-  if (evadeBar) evadeBar->SetValue(0.0f);
+  if (PoliceChase* chase = RunningChase()) chase->ResetToZeroCopEvade();
+}
+
+void UiManager::ShowCopBars(float copVision, float copEvade) {
+  ShowBar(copVisionBar, copVision);
+  ShowBar(evadeBar, copEvade);
 }
 
 // --- success and failure -------------------------------------------------------
@@ -216,21 +195,15 @@ void UiManager::ActiveSuccesPanel(float delay) {
 
 platform::ResumableTask<> UiManager::SuccessSequence(float delay) {
   runtime().clock().timeScale = 1.0f;
-  earnedCash_ = runtime().random().RangeInclusive(kMinReward, kMaxReward);
-  if (GameManager* session = GameManager::instance()) session->CreditCashAccount(earnedCash_);
-  SetText(cashPrice, earnedCash_);
+  SetText(cashPrice, reward_.PayReward(runtime()));
 
   co_await platform::WaitSeconds(delay);
 
   platform::log::Info("Success call");
   SetActive(successPanel, true);
-  if (MissionsManager* mission = RunningMission();
-      mission && mission->events.onMissionComplete.IsSet()) {
-    mission->events.onMissionComplete.Invoke();
-  }
-  InvokeGlobal(&GlobleEventsData::onMissionComplete);
+  MissionSucceeded(runtime());
   PauseAudio(runtime());
-  LogMissionEvent("GameSuccess_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Success);
 }
 
 void UiManager::ActiveFailPanel() {
@@ -246,17 +219,37 @@ platform::ResumableTask<> UiManager::FailSequence() {
   co_await platform::WaitSeconds(kFailDelay);
 
   // An arrest raised its own events before it asked for this panel.
-  if (!failText || failText->text != kBustedText) {
-    if (MissionsManager* mission = RunningMission();
-        mission && mission->events.onMisisonFail.IsSet()) {
-      mission->events.onMisisonFail.Invoke();
-    }
-    InvokeGlobal(&GlobleEventsData::onMisisonFail);
-  }
+  MissionFailed(runtime(), !failText || failText->text != kBustedText);
   SetActive(failPanel, true);
   PauseAudio(runtime());
   if (Online()) SetActive(loadingForIntersitial, true);
-  LogMissionEvent("Gamefail_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Fail);
+}
+
+// --- what the mission rules put up -------------------------------------------------
+
+const std::vector<std::shared_ptr<platform::Texture>>& UiManager::MoodFaces(Mood mood) const {
+  switch (mood) {
+    case Mood::Tease:
+      return tease;
+    case Mood::Sad:
+      return sad;
+    case Mood::Aggressive:
+      break;
+  }
+  return aggressive;
+}
+
+void UiManager::ShowPickupNotice(PickupNotice notice, bool shown) {
+  // In the order of PickupNotice.
+  static constexpr std::array<platform::Ref<platform::GameObject> UiManager::*, 6> kNotices{
+      &UiManager::Coins2xImage, &UiManager::Coins4xImage,  &UiManager::Coins6xImage,
+      &UiManager::Coins8xImage, &UiManager::Coins10xImage, &UiManager::Coins2xPartical};
+  SetActive(this->*kNotices[static_cast<size_t>(notice)], shown);
+}
+
+void UiManager::ShowNitro(float fillAmount) {
+  if (nosImageFill) nosImageFill->SetFillAmount(fillAmount);
 }
 
 // --- reward multipliers --------------------------------------------------------
@@ -310,10 +303,7 @@ void UiManager::OfferMultiplier(void (UiManager::*payout)()) {
 }
 
 void UiManager::PayMultiplied(int32_t multiplier) {
-  SetText(cashPrice, int64_t{multiplier} * earnedCash_);
-  if (GameManager* session = GameManager::instance()) {
-    session->CreditCashAccount(SaturateToInt32(int64_t{multiplier - 1} * earnedCash_));
-  }
+  SetText(cashPrice, reward_.PayMultiplied(multiplier));
 }
 
 // --- pause, resume, restart, leave ---------------------------------------------
@@ -322,14 +312,14 @@ void UiManager::ActivePausePanel() {
   SetActive(pausePanel, true);
   SetTimeScaleAndAudio(kPausedTimeScale, true);
   if (Online()) SetActive(loadingForIntersitial, true);
-  LogMissionEvent("GamePause_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Pause);
 }
 
 void UiManager::OnResumeButton() {
   SetTimeScaleAndAudio(1.0f, false);
   SetActive(pausePanel, false);
   HideMediumBanner();
-  LogMissionEvent("GameResume_Mode_");
+  LogPlayEvent(runtime(), PlayEvent::Resume);
 }
 
 void UiManager::OnDisablePauseFailSuccessPanel() {
@@ -337,32 +327,24 @@ void UiManager::OnDisablePauseFailSuccessPanel() {
 }
 
 void UiManager::OnRestartLevelButton() {
-  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = true;
-  ClearCollectedCheckpoints();
-  LoadScene("GamePlay");
-  LogMissionEvent("GameRestart_Mode_");
+  RestartMission();
+  LogPlayEvent(runtime(), PlayEvent::Restart);
 }
 
 void UiManager::RestartGamePlayScene() {
   SetActive(dataLoadingPanel, true);
-  if (GameManager* session = GameManager::instance()) session->levelIsLoaded = false;
-  ClearCollectedCheckpoints();
-  LoadScene("GamePlay");
-  LogAnalyticsEvent("GameRestart_Mode_ Open World");
+  RestartFreeDriving();
+  LogPlayEvent(runtime(), PlayEvent::FreeDrivingRestart);
 }
 
 void UiManager::GoToMainMenu() {
-  LoadScene("MainMenu");
+  LeaveForMainMenu();
   HideMediumBanner();
-  LogMissionEvent("HomeMode_");
+  LogPlayEvent(runtime(), PlayEvent::Home);
 }
 
 void UiManager::CallFirebaseEventOnPlayGame() {
-  if (RunningMission() == nullptr) {
-    LogAnalyticsEvent("LevelStart_On OpenWorld");
-  } else {
-    LogMissionEvent("LevelStart_Mode_");
-  }
+  LogPlayEvent(runtime(), PlayEvent::Start);
 }
 
 void UiManager::Adcalling() {
@@ -381,21 +363,6 @@ void UiManager::hidebannar() {
 }
 
 // --- helpers -------------------------------------------------------------------
-
-void UiManager::LogMissionEvent(const std::string& prefix) {
-  const MissionsManager* mission = RunningMission();
-  if (mission == nullptr) return;
-  LogAnalyticsEvent(prefix + mission->missionName + "_Level_" + std::to_string(mission->missionID));
-}
-
-void UiManager::LogAnalyticsEvent(const std::string& name) {
-  // The analytics service writes its own log line for each event.
-  if (auto* analytics = runtime().GetModule<platform::Analytics>()) {
-    analytics->LogEvent(name);
-  } else {
-    platform::log::Info(name);
-  }
-}
 
 void UiManager::SetTimeScaleAndAudio(float timeScale, bool audioPaused) {
   runtime().clock().timeScale = timeScale;

@@ -1,15 +1,18 @@
 #pragma once
 // The overlay of the gameplay scene: pause, success and failure panels, the
 // race, police and checkpoint status, the police vision and escape bars and
-// the mission name. It pays the mission reward, offers the rewarded-video
-// multipliers and logs the analytics events of play. Mission code drives it;
-// buttons in scene data call its public operations.
+// the mission name. It shows and forwards: the missions drive it through the
+// screens they ask for (MissionScreens), and its public operations, which
+// buttons in scene data call, hand the reward, the multipliers, the analytics
+// events and the scene changes to the services of missions/.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "missions/MissionReward.h"
+#include "missions/MissionScreens.h"
 #include "missions/OnRaceVehicles.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -24,16 +27,9 @@
 namespace game {
 
 class MediationHandler;
-class MissionsManager;
 
-class UiManager : public platform::Component {
+class UiManager : public platform::Component, public MissionScreens {
  public:
-  // The bars run from 0 to this and report full within kBarFullMargin of it.
-  static constexpr float kBarMax = 10.0f;
-  static constexpr float kBarFullMargin = 0.3f;
-  // The failure text of an arrest, which raised its own events already.
-  static constexpr const char* kBustedText = "已被摧毁";
-
   static UiManager* instance() { return instance_.get(); }
 
   platform::Ref<platform::Image> nosImageFill;
@@ -72,30 +68,41 @@ class UiManager : public platform::Component {
   platform::Ref<platform::GameObject> loadingForIntersitial;  // shows an interstitial
 
   // Panels and status displays.
-  void EnableDisableCopStatusPanel(bool state);
-  void EnableDisableRaceStatusPanel(bool state);
-  void EnableDisableCheckpointsPanel(bool state);
+  void EnableDisableCopStatusPanel(bool state) override;
+  void EnableDisableRaceStatusPanel(bool state) override;
+  void EnableDisableCheckpointsPanel(bool state) override;
   void ActiveRaceResultPanel();
-  void AssignMissionNameInMissionPanel(const std::string& name_);
-  void UpdateCheckpointsStatus(const MissionsManager& missionScript);
+  void AssignMissionNameInMissionPanel(const std::string& name_) override;
+  void UpdateCheckpointsStatus(const MissionsManager& missionScript) override;
   void UpDateTotalCopCars();
-  int32_t UpdateDestroyedCopCars();
+  int32_t UpdateDestroyedCopCars() override;
+  int32_t TotalCopCars() const override { return totalCopCars; }
   void UpdateTotalPlayersInRace();
-  void UpDatePlayerPositionInRace(int32_t number);
-  void UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles);
+  void UpDatePlayerPositionInRace(int32_t number) override;
+  void UpdateRaceStatus(const std::vector<OnRaceVehicles>& onRaceVehicles) override;
   // How often the race table has been rebuilt: once a ranked frame keeps a
   // long field cheap.
   int64_t raceStatusRebuilds() const { return raceStatusRebuilds_; }
 
-  // Police bars: true when full.
+  // Police bars. They mirror the running chase's meters, which hold the rules;
+  // these feed the meters and return whether they are full (false without a chase).
   bool UpdateCopVision(float distance_);
   bool UpdateCopEvade(float distance_);
   void ResetToZeroCopEvade();
+  void ShowCopBars(float copVision, float copEvade) override;
 
   // Success and failure sequences.
-  void ActiveSuccesPanel(float delay);
+  void ActiveSuccesPanel(float delay) override;
   void ActiveFailPanel();
-  void ActiveFailPanel(const std::string& text_);
+  void ActiveFailPanel(const std::string& text_) override;
+
+  // What the mission rules put up.
+  std::vector<platform::Ref<platform::Image>> CountdownImages() const override {
+    return raceCounterImages;
+  }
+  const std::vector<std::shared_ptr<platform::Texture>>& MoodFaces(Mood mood) const override;
+  void ShowPickupNotice(PickupNotice notice, bool shown) override;
+  void ShowNitro(float fillAmount) override;
 
   // Reward multipliers: each plays a rewarded video whose reward runs the payout.
   void DoubleCashOnRewardedAd();
@@ -108,7 +115,7 @@ class UiManager : public platform::Component {
   void Cash6XPriceOnAd();
   void Cash8XPriceOnAd();
   void Cash10XPriceOnAd();
-  int32_t earnedCash() const { return earnedCash_; }
+  int32_t earnedCash() const { return reward_.earnedCash(); }
 
   // Pause, resume, restart, leave.
   void ActivePausePanel();
@@ -129,17 +136,13 @@ class UiManager : public platform::Component {
  private:
   platform::ResumableTask<> SuccessSequence(float delay);
   platform::ResumableTask<> FailSequence();
-  // Shows `multiplier` × the reward and credits the part not yet paid.
+  // Shows `multiplier` x the reward and credits the part not yet paid.
   void PayMultiplied(int32_t multiplier);
   void OfferMultiplier(void (UiManager::*payout)());
-  // "<prefix><mission name>_Level_<id>" to the log and analytics, with a mission running.
-  void LogMissionEvent(const std::string& prefix);
-  // One analytics event; the diagnostic log gets it too.
-  void LogAnalyticsEvent(const std::string& name);
   void SetTimeScaleAndAudio(float timeScale, bool audioPaused);
   bool Online() const;
 
-  int32_t earnedCash_ = 0;
+  MissionReward reward_;
   int64_t raceStatusRebuilds_ = 0;
   platform::Ref<MediationHandler> mediation_;
   static platform::Ref<UiManager> instance_;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "missions/MissionsRuntime.h"
+#include "core/SessionLookups.h"
 #include "platform/render/Camera.h"
 
 namespace game {

@@ -1,16 +1,18 @@
 #pragma once
-// A driver for the player's car that works the player's own controls. It
-// follows a route of points, its corners rounded into arcs: it steers at a
-// point ahead along the route (pure pursuit, the point further ahead the
-// faster it goes), slows in time for the arcs ahead, swerves round or falls
-// in behind slower vehicles in its way, and backs out for a moment when it
-// stops making way. It reads the car and answers the driving axes and keys,
-// which Apply hands to platform::Input as a player's hands would.
+// A driver for the player's car that works the player's own controls: one
+// more controller with the computer driver's hands (platform::RouteDriver).
+// It follows a route of points, steering at a point ahead along it and slowing
+// in time for the turns ahead, backs out for a moment when it stops making
+// way, and on top of that swerves round or falls in behind slower vehicles in
+// its way and takes nitro on long straights. It reads the car and answers the
+// driving axes and keys, which Apply hands to platform::Input as a player's
+// hands would.
 
 #include <functional>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/vehicle/RouteDriver.h"
 
 namespace platform {
 class Input;
@@ -32,69 +34,49 @@ struct Obstacle {
   platform::Vec3 velocity{0.0f};  // m/s
 };
 
-class Autopilot {
+class Autopilot : public platform::RouteDriver {
  public:
   // The other vehicles this frame; the run fills it before each Drive.
   std::vector<Obstacle> obstacles;
   // Whether the car may drive at a point (unset: anywhere); it swerves only onto such points.
   std::function<bool(const platform::Vec3&)> drivable;
 
-  float topSpeed = 1000.0f;          // km/h it never asks for more than (the car's own cap too)
-  float cornerRadius = 6.0f;         // m of the arcs it rounds corners with (a lane's turn)
-  float slowestTurn = 10.0f;         // km/h through the tightest turn
-  float lateralAcceleration = 8.0f;  // m/s² it corners with at most
-  float brakingDeceleration = 5.0f;  // m/s² it plans its braking with
-  float lookAhead = 2.5f;            // m ahead along the route it steers at, at rest
-  float lookAheadTime = 0.3f;        // s of travel added to that
-  float reachRadius = 3.0f;          // m: a route point this near counts as passed
-  float plannedDistance = 250.0f;    // m of route ahead whose turns it brakes for
-  float passOffset = 4.5f;           // m to the side it usually swerves by; twice that at most
-  float stuckTime = 1.5f;            // s wanting to go and making no way
-  float reverseTime = 1.2f;          // s it backs out for
+  float topSpeed = 1000.0f;  // km/h it never asks for more than (the car's own cap too)
+  float passOffset = 4.5f;   // m to the side it usually swerves by; twice that at most
 
   // Through the last point of a route at speed (a finish line), unless told
   // otherwise.
-  static constexpr float kThrough = 1e6f;
+  static constexpr float kThrough = kNoLimit;
 
-  // A new route from where the car stands (its first point) on, reaching its
-  // last point at no more than `endSpeed` km/h; the fields above apply as
-  // they are now.
+  // The computer driver's hands and tuning, but for the route points it
+  // counts as passed.
+  Autopilot();
+
+  // A new route from where the car stands (its first point) on, braking in
+  // time for `endSpeed` km/h at its last point.
   void SetRoute(const std::vector<platform::Vec3>& points, float endSpeed = kThrough);
-  // The route as driven: corners rounded into arcs.
   const std::vector<platform::Vec3>& route() const { return route_; }
   // Every point passed: it brakes to a stop and waits for a new route.
   bool RouteDone() const { return next_ >= route_.size(); }
   // Metres from `p` to the route still ahead, seen from above.
   float DistanceFromRoute(const platform::Vec3& p) const;
-  bool reversing() const { return reverseTimer_ > 0.0f; }
 
   // The controls for the next frame, `dt` seconds of game time after the last.
   DriveCommand Drive(const platform::VehicleController& car, float dt);
   static void Apply(platform::Input& input, const DriveCommand& command);
 
  private:
-  struct Plan {
-    platform::Vec3 aim{0.0f};
-    float speed = 0.0f;  // km/h
-  };
-
-  void PassPoints(const platform::Vec3& position);
-  void AddCorner(const platform::Vec3& before, const platform::Vec3& corner,
-                 const platform::Vec3& after);
-  Plan PlanAhead(const platform::Vec3& position, float kmh, float carTopSpeed) const;
   // Shifts the aim to pass the vehicles ahead, or caps the speed behind them.
   void Avoid(const platform::VehicleController& car, Plan& plan, float dt);
-  DriveCommand Follow(const platform::VehicleController& car, const Plan& plan) const;
-  DriveCommand BackOut(float dt);
-  void WatchForStuck(bool wantsWay, float kmh, float dt);
+  // The player's controls that give these inputs.
+  static DriveCommand Controls(const platform::VehicleController& car,
+                               const platform::DriveInputs& inputs);
+  static bool Boost(const platform::VehicleController& car, const Plan& plan,
+                    const DriveCommand& command);
 
   std::vector<platform::Vec3> route_;
-  std::vector<float> turnSpeed_;  // km/h at each point of route_ (top speed off the arcs)
-  size_t next_ = 0;               // the route point being driven to
-  float stuckTimer_ = 0.0f;
-  float reverseTimer_ = 0.0f;
-  float reverseSteer_ = 0.0f;
-  float lastSteer_ = 0.0f;
+  float endSpeed_ = kThrough;
+  size_t next_ = 0;          // the route point being driven to
   float offset_ = 0.0f;      // m to the right of the route it drives at now, to pass
   float passTarget_ = 0.0f;  // m to the right of the route it is swerving to
 };

@@ -5,14 +5,13 @@
 #include <memory>
 #include <mutex>
 
-#include "ads/GlobleEvents.h"
 #include "app/autoplay/Autopilot.h"
 #include "app/autoplay/RoutePlanners.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
 #include "core/PlayerVehiclesRecord.h"
+#include "core/SessionLookups.h"
 #include "missions/MissionsManager.h"
-#include "missions/MissionsRuntime.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Network.h"
 #include "platform/input/Input.h"
@@ -29,8 +28,7 @@
 namespace game::autoplay {
 namespace {
 
-constexpr float kFrameSeconds = 0.02f;      // one fixed physics step a frame
-constexpr float kFailScreenSeconds = 5.0f;  // an arrest's failure screen opens within this
+constexpr float kFrameSeconds = 0.02f;  // one fixed physics step a frame
 constexpr char kAnalyticsPrefix[] = "Analytics event: ";
 constexpr float kDrivableDistance = 0.3f;  // m from the navigation mesh a car may swerve to
 
@@ -89,39 +87,9 @@ class RunLog : public platform::LogSink {
   int errors_ = 0;
 };
 
-// How the mission ended, from the global events the success and failure
-// screens raise when they open. An arrest raises onBusted and opens its
-// failure screen 2.5 s later without the fail event.
-struct Outcome {
-  bool decided = false;
-  bool success = false;
-  bool busted = false;
-
-  void Listen(GlobleEventsData& events) {
-    events.onMissionComplete.AddListener([this] { Decide(true); });
-    events.onMisisonFail.AddListener([this] { Decide(false); });
-    events.onBusted.AddListener([this] { busted = true; });
-  }
-  void Decide(bool succeeded) {
-    if (decided) return;
-    decided = true;
-    success = succeeded;
-  }
-};
-
-std::optional<int32_t> ShownPlace() {
-  UiManager* ui = UiManager::instance();
-  if (ui == nullptr || !ui->playerPositionText) return std::nullopt;
-  try {
-    return std::stoi(ui->playerPositionText->text);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-bool FailScreenOpen() {
-  UiManager* ui = UiManager::instance();
-  return ui != nullptr && ui->failPanel && ui->failPanel->activeSelf();
+MissionsManager* RunningMission() {
+  GameManager* session = GameManager::instance();
+  return session != nullptr ? session->selectedMission_.get() : nullptr;
 }
 
 std::unique_ptr<RoutePlanner> PlannerFor(PlayMode mode, MissionsManager* mission, uint64_t seed) {
@@ -172,15 +140,21 @@ class Play {
     };
   }
 
-  // Runs frames until the outcome is known or the time is up; true on success.
+  // Runs frames until the running mission shows its outcome or the time is
+  // up; true on success. The result takes the mission's place and time.
   bool Run(AutoplayResult& result) {
     while (runtime_.clock().time < limit_) {
       Drive();
       runtime_.Frame(kFrameSeconds);
       ++result.frames;
-      Watch(result);
-      if (Over()) return outcome_.success;
+      const MissionsManager* mission = RunningMission();
+      if (mission == nullptr || mission->result().outcome == MissionOutcome::Running) continue;
+      const MissionResult shown = mission->result();
+      result.rank = shown.rank;
+      result.seconds = shown.seconds;
+      return shown.outcome == MissionOutcome::Success;
     }
+    result.seconds = runtime_.clock().time;
     if (options_.mode == PlayMode::Free) return true;
     platform::log::Info("Autoplay gave up after " + std::to_string(static_cast<int>(limit_)) +
                         " s of game time without an outcome");
@@ -197,7 +171,7 @@ class Play {
   void Drive() {
     // A planner for the mission now running (a restart brings a new one).
     GameManager* session = GameManager::instance();
-    MissionsManager* mission = session != nullptr ? session->selectedMission_.get() : nullptr;
+    MissionsManager* mission = RunningMission();
     if (session != nullptr && (!planner_ || plannedFor_.get() != mission) &&
         (options_.mode == PlayMode::Free || mission != nullptr)) {
       planner_ = PlannerFor(options_.mode, mission, options_.seed);
@@ -257,49 +231,16 @@ class Play {
     }
   }
 
-  void Watch(AutoplayResult& result) {
-    // A restart brings a new scene with its own global events.
-    GlobleEvents* global = GlobleEvents::instance();
-    if (global != nullptr && listenedTo_.get() != global) {
-      outcome_.Listen(global->globleEventsData);
-      listenedTo_ = global;
-    }
-    GameManager* session = GameManager::instance();
-    MissionsManager* mission = session != nullptr ? session->selectedMission_.get() : nullptr;
-    if (mission == nullptr || options_.mode != PlayMode::Race || result.rank) return;
-    // The finish resets the race: the place shown then is the player's.
-    if (mission->isRaceMission) {
-      racing_ = mission;
-    } else if (racing_.get() == mission) {
-      result.rank = ShownPlace();
-    }
-  }
-
-  bool Over() {
-    if (outcome_.decided) return true;
-    if (!outcome_.busted) return false;
-    if (bustedAt_ < 0.0) bustedAt_ = runtime_.clock().time;
-    if (FailScreenOpen() || runtime_.clock().time - bustedAt_ > kFailScreenSeconds) {
-      outcome_.Decide(false);
-      return true;
-    }
-    return false;
-  }
-
   platform::Runtime& runtime_;
   const AutoplayOptions& options_;
   platform::Input& input_;
   const float limit_;
   Autopilot pilot_;
   std::unique_ptr<RoutePlanner> planner_;
-  Outcome outcome_;
   std::vector<platform::Ref<platform::Rigidbody>> vehicles_;
   float vehiclesTimer_ = 0.0f;
-  platform::Ref<GlobleEvents> listenedTo_;
   float overturnedFor_ = 0.0f;
   platform::Ref<MissionsManager> plannedFor_;  // the mission planner_ plans for
-  platform::Ref<MissionsManager> racing_;      // the race seen running
-  double bustedAt_ = -1.0;
 };
 
 }  // namespace
@@ -412,7 +353,6 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
 
     Play play(runtime, options);
     result.success = play.Run(result);
-    result.seconds = runtime.clock().time;
     result.cashAfter = session.UpdateCashAccount();
     result.unsavedWrites = saveFile.unsavedWrites();
   }

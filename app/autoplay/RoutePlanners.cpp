@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/vehicle/RouteDriver.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/gameplay/GamePlayMissions.h"
 #include "scenes/maps/TownLayout.h"
@@ -18,7 +19,6 @@ namespace {
 
 using platform::Vec3;
 
-constexpr float kMergeDistance = 5.0f;    // m: mesh corners nearer than this are one corner
 constexpr float kCornerClearance = 3.0f;  // m a corner moves off the kerb
 constexpr float kStraightOn = 20.0f;      // degrees of turn below which a point is no corner
 constexpr float kOffRoute = 10.0f;        // m from the route that calls for a new one
@@ -34,17 +34,6 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
 
 Vec3 CrossingCentre(int i, int j) {
   return Vec3(town::RoadCentre(i), 0.0f, town::RoadCentre(j));
-}
-
-// The Detour path turns round a block's corner right at its eroded edge; a
-// car wants the middle of the crossing.
-void SetCornersOffKerbs(std::vector<Vec3>& route) {
-  for (size_t i = 1; i + 1 < route.size(); ++i) {
-    const Vec3 in = platform::Normalized(Flat(route[i] - route[i - 1]));
-    const Vec3 out = platform::Normalized(Flat(route[i + 1] - route[i]));
-    if (platform::Angle(in, out) < kStraightOn) continue;
-    route[i] += platform::Normalized(in - out) * kCornerClearance;
-  }
 }
 
 // Where the session's police vehicles still standing are.
@@ -274,21 +263,14 @@ std::vector<Vec3> RouteThrough(const platform::NavMesh& mesh, const Vec3& from,
   platform::NavMeshPath path;
   for (const Vec3& stop : stops) {
     if (mesh.CalculatePath(at, stop, path)) {
-      for (size_t i = 1; i < path.corners.size(); ++i) {
-        const bool inner = i + 1 < path.corners.size();
-        if (inner && route.size() > 1 &&
-            FlatDistance(path.corners[i], route.back()) < kMergeDistance) {
-          route.back() = (route.back() + path.corners[i]) * 0.5f;
-        } else {
-          route.push_back(path.corners[i]);
-        }
-      }
+      platform::RouteDriver::AppendPathCorners(route, path.corners, 1);
     } else {
       route.push_back(stop);
     }
     at = stop;
   }
-  SetCornersOffKerbs(route);
+  // A car wants the middle of a crossing, not the block's eroded edge.
+  platform::RouteDriver::SetCornersOffKerbs(route, kCornerClearance, kStraightOn);
   return route;
 }
 

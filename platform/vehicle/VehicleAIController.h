@@ -14,8 +14,9 @@
 //   over the navigation mesh with its NavMeshAgent and follows the corners
 //   from steeringTarget() on, slowing for the turns and braking when close.
 //
-// When it stops making way with the throttle down it backs out for a moment,
-// its ignoringWaypoints flag raised meanwhile. While the agent is stopped
+// Its steering, pace and stuck recovery are the RouteDriver's: when it stops
+// making way with the throttle down it backs out for a moment, its
+// ignoringWaypoints flag raised meanwhile. While the agent is stopped
 // (isStopped) it brakes and waits.
 
 #include <cstdint>
@@ -26,12 +27,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/vehicle/RouteDriver.h"
 
 namespace platform {
 
 class VehicleController;
 
-class VehicleAIController : public Component {
+class VehicleAIController : public Component, public RouteDriver {
  public:
   enum class Mode : uint8_t { FollowWaypoints, ChaseTarget };
 
@@ -42,22 +44,14 @@ class VehicleAIController : public Component {
   // Created on this object (updatePosition off) when unset at start.
   Ref<NavMeshAgent> navigationAgent;
 
-  float reachRadius = 5.0f;          // m: a waypoint this near counts as passed
-  float cornerSpeed = 32.0f;         // km/h through a right-angle turn
-  float lateralAcceleration = 7.5f;  // m/s² it corners with at most
-  float brakingDeceleration = 6.0f;  // m/s² it plans its braking with
-  float lookAhead = 5.0f;            // m ahead along the route it steers at, at rest
-  float lookAheadTime = 0.45f;       // s of travel added to that
-  float repathInterval = 0.3f;       // s between route plans to the chase target
-  float stopDistance = 8.0f;         // m: it stops this near the chase target
+  float repathInterval = 0.3f;  // s between route plans to the chase target
+  float stopDistance = 8.0f;    // m: it stops this near the chase target
   // Route corners it chases are moved this far to the outside of the turn,
   // away from the kerb the mesh hugs.
   float cornerClearance = 3.0f;
-  float stuckTime = 1.5f;    // s with the throttle down and no way made before backing out
-  float reverseTime = 1.5f;  // s it backs out for
 
   // True while it has left its route (backing out after being stuck).
-  bool ignoringWaypoints() const { return reversingTimer_ > 0.0f; }
+  bool ignoringWaypoints() const { return reversing(); }
   VehicleController* vehicle() const { return vehicle_.get(); }
 
   void OnCreated() override;
@@ -66,27 +60,15 @@ class VehicleAIController : public Component {
   void OnPhysicsTick() override;
 
  private:
-  // Where to steer and how fast to go, from a route and the stretch of it
-  // the car is on.
-  struct Plan {
-    Vec3 aim{0.0f};
-    float speed = 0.0f;  // km/h
-  };
-
   bool BuildRoute();
-  Plan FollowRoute(const Vec3& position, size_t next, bool loop) const;
+  void DriveRound(VehicleController& car, const Vec3& position);
   void Chase(VehicleController& car, const Vec3& position);
-  void DriveTo(VehicleController& car, const Plan& plan);
-  void BackOut(VehicleController& car, float dt);
-  void WatchForStuck(VehicleController& car, float dt);
+  static void Apply(VehicleController& car, const DriveInputs& inputs);
   void Halt(VehicleController& car);
 
   Ref<VehicleController> vehicle_;
   std::vector<Vec3> route_;  // waypoints, or the chase path's corners
   float repathTimer_ = 0.0f;
-  float stuckTimer_ = 0.0f;
-  float reversingTimer_ = 0.0f;
-  float reverseSteer_ = 0.0f;
   bool reportedNoRoute_ = false;
 };
 

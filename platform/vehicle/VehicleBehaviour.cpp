@@ -1,10 +1,18 @@
 #include "platform/vehicle/VehicleBehaviour.h"
 
+#include <array>
+
 namespace platform {
+
+std::string_view BehaviourPresetName(int32_t index) {
+  static constexpr std::array<std::string_view, kBehaviourPresetCount> kNames = {
+      "Simulator", "Racing", "Drift", "SemiArcade", "Fun"};
+  if (index < 0 || index >= kBehaviourPresetCount) return {};
+  return kNames[static_cast<size_t>(index)];
+}
 
 std::vector<VehicleBehaviour> DefaultVehicleBehaviours() {
   VehicleBehaviour simulator;
-  simulator.name = "Simulator";
   simulator.handbrakeGrip = 0.55f;
   simulator.esp = true;
   simulator.steeringHelper = false;
@@ -14,7 +22,6 @@ std::vector<VehicleBehaviour> DefaultVehicleBehaviours() {
 
   // Sticky tyres and a light hand on the wheel, no stability brakes.
   VehicleBehaviour racing;
-  racing.name = "Racing";
   racing.frontGrip = 1.3f;
   racing.rearGrip = 1.3f;
   racing.forwardGrip = 1.2f;
@@ -26,7 +33,6 @@ std::vector<VehicleBehaviour> DefaultVehicleBehaviours() {
   // A loose rear that slides on throttle and handbrake; the front steers into
   // the slide by itself.
   VehicleBehaviour drift;
-  drift.name = "Drift";
   drift.frontGrip = 1.1f;
   drift.rearGrip = 0.85f;
   drift.forwardGrip = 0.95f;
@@ -41,7 +47,6 @@ std::vector<VehicleBehaviour> DefaultVehicleBehaviours() {
   drift.angularDrag = 0.05f;
 
   VehicleBehaviour semiArcade;
-  semiArcade.name = "SemiArcade";
   semiArcade.frontGrip = 1.15f;
   semiArcade.rearGrip = 1.2f;
   semiArcade.forwardGrip = 1.1f;
@@ -54,7 +59,6 @@ std::vector<VehicleBehaviour> DefaultVehicleBehaviours() {
 
   // Glued to the road: the car goes where it points.
   VehicleBehaviour fun;
-  fun.name = "Fun";
   fun.frontGrip = 1.45f;
   fun.rearGrip = 1.5f;
   fun.forwardGrip = 1.3f;
@@ -66,7 +70,11 @@ std::vector<VehicleBehaviour> DefaultVehicleBehaviours() {
   fun.maxSlideAngle = 20.0f;
   fun.angularDrag = 1.5f;
 
-  return {simulator, racing, drift, semiArcade, fun};
+  std::vector<VehicleBehaviour> presets = {simulator, racing, drift, semiArcade, fun};
+  for (size_t i = 0; i < presets.size(); ++i) {
+    presets[i].name = BehaviourPresetName(static_cast<int32_t>(i));
+  }
+  return presets;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -43,6 +44,12 @@ enum class BehaviourPreset : int32_t {
   Fun = 4
 };
 
+inline constexpr int32_t kBehaviourPresetCount = 5;
+
+// "Simulator", "Racing", "Drift", "SemiArcade", "Fun"; empty for any other index.
+std::string_view BehaviourPresetName(int32_t index);
+
+// One preset per BehaviourPreset, in its order, each named after it.
 std::vector<VehicleBehaviour> DefaultVehicleBehaviours();
 
 }  // namespace platform

@@ -224,6 +224,7 @@ void AddCheckpointRun(Runtime& runtime, Transform& root, const CheckpointRun& ru
   GameObject& group = runtime.CreateObject(kCheckpoints, &at);
   group.SetActive(false);
   mission.events.onMisisonStart.AddListener(SetActive(group, true));
+  mission.checkpointRun().checkpoints = &group;
   int number = 1;
   auto add = [&](const LanePoint& p) {
     AddVolumeAcrossRoad(runtime, group.transform(), "Checkpoint " + std::to_string(number++), p,

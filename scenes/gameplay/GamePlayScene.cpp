@@ -7,6 +7,7 @@
 #include "content/DataLoader.h"
 #include "content/DataSpawner.h"
 #include "core/GameManager.h"
+#include "missions/CheckpointRun.h"
 #include "missions/MissionsManager.h"
 #include "missions/MissionsManagerAssistant.h"
 #include "missions/SlowmoController.h"
@@ -44,7 +45,6 @@ using scene::Crossing;
 using scene::GamePlayOverlay;
 using scene::SetActive;
 
-constexpr char kTimeUpText[] = "时间到了";
 constexpr float kFreeDrivingNoticeSeconds = 6.0f;
 
 // Free driving starts on the middle north-south road, heading north.
@@ -147,18 +147,6 @@ GameObject& BuildOpenWorld(Runtime& runtime, const std::vector<MissionsManager*>
   return group;
 }
 
-// A checkpoint run that runs out of time fails, unless it was completed just
-// before (its success waits 2 s to show while the clock may still run). Its
-// remaining checkpoints go, so the failed run cannot be completed after all.
-void TimeIsUp(UiManager& ui) {
-  GameManager* session = GameManager::instance();
-  if (session == nullptr || !session->onMissionState || !session->selectedMission_) return;
-  if (Transform* checkpoints = session->selectedMission_->transform().Find(scene::kCheckpoints)) {
-    checkpoints->gameObject().SetActive(false);
-  }
-  ui.ActiveFailPanel(kTimeUpText);
-}
-
 void BindSpawning(const Systems& s, UiManager& ui) {
   s.spawner->events.onSpawnGameMap.AddListener(Call(ui, &UiManager::CallFirebaseEventOnPlayGame));
   s.spawner->events.onSpawnAllRacingVehicles.AddListener(
@@ -186,18 +174,9 @@ void BindGlobalEvents(const Systems& s, const GamePlayOverlay& overlay, GameObje
   });
 }
 
-// Checkpoint runs show their status while they run and stop the clock when
-// they end; the clock running out fails them.
-void BindCheckpointRuns(const std::vector<MissionsManager*>& missions, CustomTimer& timer,
-                        UiManager& ui) {
-  for (MissionsManager* mission : missions) {
-    if (mission->AiVehicleType != AiVehicleTypes::None) continue;
-    mission->events.onMisisonStart.AddListener(
-        Call(ui, [](UiManager& u) { u.EnableDisableCheckpointsPanel(true); }));
-    mission->events.onMissionComplete.AddListener(Call(timer, &CustomTimer::DactiveTimer));
-    mission->events.onMisisonFail.AddListener(Call(timer, &CustomTimer::DactiveTimer));
-  }
-  timer.onFinishTime.AddListener(Call(ui, &TimeIsUp));
+// The mission clock running out is the running checkpoint run's time up.
+void BindCheckpointRuns(CustomTimer& timer) {
+  timer.onFinishTime.AddListener(&CheckpointRun::TimeIsUp);
 }
 
 // The mission panel starts the mission it shows: the scene reloads with it.
@@ -242,7 +221,7 @@ void BuildGamePlayScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
 
   BindSpawning(s, *overlay.ui);
   BindGlobalEvents(s, overlay, openWorld);
-  BindCheckpointRuns(missions, *s.timer, *overlay.ui);
+  BindCheckpointRuns(*s.timer);
   BindMissionPanel(s, overlay);
 }
 

@@ -1,26 +1,34 @@
 #include "scenes/vehicles/HandlingPresets.h"
 
+#include "ai/VdcBehaviour.h"
+#include "platform/vehicle/VehicleBehaviour.h"
+
 namespace game {
 namespace {
 
-// A road car: modest pull and brakes, soft springs, every assist on, no helper.
-VehicleConfiguration Simulator() {
-  VehicleConfiguration c;
+using Assists = std::vector<platform::VehicleBehaviour>;
+
+// Each preset drives with the assists of the vehicle package's preset of the
+// same behaviour.
+VehicleConfiguration Tuned(const Assists& package, VdcBehaviour behaviour) {
+  return VehicleConfiguration::WithAssistsOf(package[static_cast<size_t>(behaviour)]);
+}
+
+// A road car: modest pull and brakes, soft springs.
+VehicleConfiguration Simulator(const Assists& package) {
+  VehicleConfiguration c = Tuned(package, VdcBehaviour::Simulator);
   c.maxEngineTorque = 300.0f;
   c.highestEngineRPM = 7000.0f;
   c.maxBrakeTorque = 2500.0f;
   c.maxDownForce = 50.0f;
   c.suspensionSprings = 34000.0f;
   c.forceAppDistance = 0.1f;
-  c.ABS = c.TCS = c.ESP = true;
-  c.steerHelper = false;
-  c.steerAngularVelocity = c.steerLinearVelocity = 0.0f;
   return c;
 }
 
-// Stiff and low, strong brakes and down force; traction kept, stability brakes off.
-VehicleConfiguration Racing() {
-  VehicleConfiguration c;
+// Stiff and low, strong brakes and down force.
+VehicleConfiguration Racing(const Assists& package) {
+  VehicleConfiguration c = Tuned(package, VdcBehaviour::Racing);
   c.suspesionDistance = 0.12f;
   c.forceAppDistance = 0.3f;
   c.suspensionSprings = 55000.0f;
@@ -28,15 +36,12 @@ VehicleConfiguration Racing() {
   c.highestEngineRPM = 8500.0f;
   c.maxBrakeTorque = 4500.0f;
   c.maxDownForce = 150.0f;
-  c.ABS = c.TCS = true;
-  c.steerLinearVelocity = 0.15f;
-  c.steerAngularVelocity = 0.2f;
   return c;
 }
 
 // Lots of torque on bare tyres: nothing stops the rear from stepping out.
-VehicleConfiguration Drift() {
-  VehicleConfiguration c;
+VehicleConfiguration Drift(const Assists& package) {
+  VehicleConfiguration c = Tuned(package, VdcBehaviour::Drift);
   c.suspesionDistance = 0.18f;
   c.forceAppDistance = 0.15f;
   c.suspensionSprings = 30000.0f;
@@ -44,13 +49,11 @@ VehicleConfiguration Drift() {
   c.highestEngineRPM = 7500.0f;
   c.maxBrakeTorque = 2200.0f;
   c.maxDownForce = 30.0f;
-  c.steerLinearVelocity = 0.05f;
-  c.steerAngularVelocity = 0.2f;
   return c;
 }
 
-VehicleConfiguration SemiArcade() {
-  VehicleConfiguration c;
+VehicleConfiguration SemiArcade(const Assists& package) {
+  VehicleConfiguration c = Tuned(package, VdcBehaviour::SemiArcade);
   c.suspesionDistance = 0.16f;
   c.forceAppDistance = 0.25f;
   c.suspensionSprings = 40000.0f;
@@ -58,29 +61,26 @@ VehicleConfiguration SemiArcade() {
   c.highestEngineRPM = 8000.0f;
   c.maxBrakeTorque = 3500.0f;
   c.maxDownForce = 100.0f;
-  c.ABS = c.TCS = c.ESP = true;
-  c.steerLinearVelocity = c.steerAngularVelocity = 0.4f;
   return c;
 }
 
 // A rocket that stops on the spot and goes where it points.
-VehicleConfiguration Fun() {
-  VehicleConfiguration c;
+VehicleConfiguration Fun(const Assists& package) {
+  VehicleConfiguration c = Tuned(package, VdcBehaviour::Fun);
   c.forceAppDistance = 0.35f;
   c.suspensionSprings = 45000.0f;
   c.maxEngineTorque = 700.0f;
   c.highestEngineRPM = 9000.0f;
   c.maxBrakeTorque = 6000.0f;
   c.maxDownForce = 250.0f;
-  c.ABS = c.TCS = true;
-  c.steerLinearVelocity = c.steerAngularVelocity = 0.8f;
   return c;
 }
 
 }  // namespace
 
 std::vector<std::optional<VehicleConfiguration>> HandlingPresets() {
-  return {Simulator(), Racing(), Drift(), SemiArcade(), Fun()};
+  const Assists package = platform::DefaultVehicleBehaviours();
+  return {Simulator(package), Racing(package), Drift(package), SemiArcade(package), Fun(package)};
 }
 
 }  // namespace game

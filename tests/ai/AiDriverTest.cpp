@@ -845,6 +845,31 @@ TEST(PhysicsControl, ADriftCarSelectsThePackagesThirdPresetAndWritesItsOwn) {
   EXPECT_EQ(unfilled.carController->maxEngineTorque, torque);
 }
 
+TEST(PhysicsControl, TheTunedPresetsCarryTheAssistsOfThePackagesPresetOfTheirBehaviour) {
+  const std::vector<std::optional<VehicleConfiguration>> tuned = game::HandlingPresets();
+  const std::vector<platform::VehicleBehaviour> package = platform::DefaultVehicleBehaviours();
+  ASSERT_EQ(tuned.size(), static_cast<size_t>(game::kVdcBehaviourCount));
+  ASSERT_EQ(package.size(), tuned.size());
+  for (size_t i = 0; i < tuned.size(); ++i) {
+    ASSERT_TRUE(tuned[i].has_value());
+    const VehicleConfiguration& c = *tuned[i];
+    const platform::VehicleBehaviour& p = package[i];
+    EXPECT_EQ(c.ABS, p.abs) << p.name;
+    EXPECT_EQ(c.TCS, p.tcs) << p.name;
+    EXPECT_EQ(c.ESP, p.esp) << p.name;
+    EXPECT_EQ(c.steerHelper, p.steeringHelper) << p.name;
+    EXPECT_EQ(c.steerLinearVelocity, p.steerHelperLinearStrength) << p.name;
+    EXPECT_EQ(c.steerAngularVelocity, p.steerHelperAngularStrength) << p.name;
+  }
+  // Taking the assists over leaves every other value at the preset's defaults.
+  const VehicleConfiguration drift = VehicleConfiguration::WithAssistsOf(package[2]);
+  const VehicleConfiguration defaults;
+  EXPECT_EQ(drift.behaviorName, defaults.behaviorName);
+  EXPECT_EQ(drift.maxEngineTorque, defaults.maxEngineTorque);
+  EXPECT_EQ(drift.suspensionSprings, defaults.suspensionSprings);
+  EXPECT_FALSE(drift.ABS) << "the drift preset brakes without it";
+}
+
 // One run of the same three manoeuvres in a driven muscle car under a preset.
 struct Feel {
   float toSixty = 0.0f;   // s from rest to 60 km/h, full throttle

@@ -107,6 +107,25 @@ TEST_F(AutopilotDrive, SwervesPastACarStandingInItsLane) {
   EXPECT_LT(platform::Distance(parked.transform().position(), LanePoint(2, 90.0f)), 0.5f);
 }
 
+TEST_F(AutopilotDrive, ReachesTheEndOfARouteAtTheSpeedAskedForOrFlatOutThroughIt) {
+  struct Case {
+    float endSpeed;
+    float slowest;  // km/h at the last point, at least
+    float fastest;  // and at most
+  };
+  const Case cases[] = {{20.0f, 10.0f, 35.0f}, {Autopilot::kThrough, 70.0f, 1000.0f}};
+  float along = 20.0f;
+  for (const Case& c : cases) {
+    platform::VehicleController& car = Car(4, along);
+    pilot = Autopilot();
+    pilot.SetRoute({car.transform().position(), LanePoint(4, along + 200.0f)}, c.endSpeed);
+    EXPECT_TRUE(Drive(car, 1500, [] {})) << "end speed " << c.endSpeed;
+    EXPECT_GE(car.speed(), c.slowest) << "end speed " << c.endSpeed;
+    EXPECT_LE(car.speed(), c.fastest) << "end speed " << c.endSpeed;
+    along += 300.0f;
+  }
+}
+
 TEST_F(AutopilotDrive, BacksOutOfAWallItCannotDriveThrough) {
   // Heading for the town's north wall, a route that goes on through it.
   platform::VehicleController& car = Car(2, 2.0f * town::kHalfExtent - 20.0f);

@@ -1,7 +1,8 @@
 // drive --play end to end: the autopilot plays each mission of the gameplay
 // scene headless on the real save file and wins it, the reward reaches the
 // save file and the next run reads it back; bad arguments are refused with
-// the valid values; free driving runs its time; a seed replays its run.
+// the valid values; free driving runs its time; a mission without an outcome
+// gives up; a seed replays its run.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -309,6 +310,21 @@ TEST(DriveAutoplay, FreeDrivingRunsItsGameTimeWithoutErrorsAndPaysNothing) {
   EXPECT_EQ(summary["cash_after"], kStartingCash);
   EXPECT_NE(run.output.find("Analytics event: LevelStart_On OpenWorld\n"), std::string::npos)
       << run.output;
+}
+
+TEST(DriveAutoplay, AMissionWithoutAnOutcomeByItsTimeLimitIsAFailureThatPaysNothing) {
+  TempDir dir;
+  const DriveRun run =
+      Drive(dir, "--headless --play checkpoint --seed 2 --max-seconds 5 --summary " +
+                     (dir / "summary.json").string());
+  EXPECT_EQ(run.status, 1) << run.output << run.errors;
+  const json summary = Summary(dir);
+  EXPECT_EQ(summary["mode"], "checkpoint");
+  EXPECT_EQ(summary["outcome"], "failure");
+  EXPECT_TRUE(summary["rank"].is_null());
+  EXPECT_GE(summary["seconds"].get<double>(), 5.0);
+  EXPECT_LT(summary["seconds"].get<double>(), 5.1);
+  EXPECT_EQ(summary["cash_after"], summary["cash_before"]);
 }
 
 TEST(DriveAutoplay, TheSameSeedPlaysTheSameRun) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,87 @@ TEST_F(LoaderFixture, UnloadingAllPlayerVehiclesTakesAFramePerVehicleAndKeepsThe
   EXPECT_TRUE(session->playerVehicles.empty());
   EXPECT_EQ(session->selectedPlayerVehicle, selected);
   EXPECT_FALSE(selected->playerVehicle_) << "the instance itself is released";
+}
+
+// Each vehicle kind's release walk, frame by frame: how many of its two
+// instances are gone and how many records are listed, right after the call
+// and after each frame.
+TEST_F(LoaderFixture, EachVehicleKindReleasesAtItsOwnPaceThenClearsItsList) {
+  struct Case {
+    const char* kind;
+    std::function<LoadHandle()> spawn;
+    std::function<void()> releaseAll;
+    std::function<size_t()> listed;
+    std::vector<int> gone;
+    std::vector<size_t> listedAfter;
+  };
+  const Case cases[] = {
+      {"racers",
+       [&] { return loader->InstantiateAiRacingVehicle(3, spawn->transform()); },
+       [&] { loader->UnloadAll_AiRacingVehicles(); },
+       [&] { return session->racingVehicles.size(); },
+       {1, 2, 2},
+       {2, 2, 0}},
+      {"police",
+       [&] { return loader->instantiateAiPoliceVehicle(7, spawn->transform()); },
+       [&] { loader->UnloadAllPoliceVehicles(); },
+       [&] { return session->copVehicles.size(); },
+       {2, 2},
+       {2, 0}},
+      {"players",
+       [&] { return loader->InstantiatePlayerVehicle(0, spawn->transform()); },
+       [&] { h.runtime.StartDetached(loader->UnloadAllPlayerVehicels()); },
+       [&] { return session->playerVehicles.size(); },
+       {1, 2, 2},
+       {2, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    const LoadHandle first = c.spawn();
+    const LoadHandle second = c.spawn();
+    h.RunFrames(1);
+    ASSERT_EQ(c.listed(), 2u) << c.kind;
+    c.releaseAll();
+    for (size_t step = 0; step < c.gone.size(); ++step) {
+      if (step > 0) h.RunFrames(1);
+      const int gone = (first.Object() ? 0 : 1) + (second.Object() ? 0 : 1);
+      EXPECT_EQ(gone, c.gone[step]) << c.kind << " after " << step << " frames";
+      EXPECT_EQ(c.listed(), c.listedAfter[step]) << c.kind << " after " << step << " frames";
+    }
+  }
+  EXPECT_EQ(h.log->ErrorLines(), std::vector<std::string>{});
+}
+
+TEST_F(LoaderFixture, TheRacerWalkStopsOnAChangedListWhileThePlayerWalkTakesInNewcomers) {
+  loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  for (int i = 0; i < 3; ++i) loader->InstantiatePlayerVehicle(0, spawn->transform());
+  h.RunFrames(1);
+  const auto newcomer = session->playerVehicles.back();
+  session->playerVehicles.pop_back();
+
+  loader->UnloadAll_AiRacingVehicles();
+  h.runtime.StartDetached(loader->UnloadAllPlayerVehicels());
+  session->racingVehicles.push_back(std::make_shared<game::AiRacingVehicles>());
+  session->playerVehicles.push_back(newcomer);
+  h.RunFrames(4);
+  EXPECT_EQ(session->racingVehicles.size(), 3u) << "stopped: nothing cleared";
+  EXPECT_TRUE(session->racingVehicles[1]->racingVehicle) << "and nothing more released";
+  EXPECT_EQ(h.log->ErrorLines(),
+            std::vector<std::string>{
+                "The racer list changed while its release walk ran; the walk stops there"});
+  EXPECT_TRUE(session->playerVehicles.empty());
+  EXPECT_FALSE(newcomer->playerVehicle_) << "released with the others";
+}
+
+TEST_F(LoaderFixture, ASingleRacerIsReleasedByIdAndAMissingOneChangesNothing) {
+  LoadHandle racer = loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  h.RunFrames(1);
+  loader->UnloadSelectedRacingVehicle(4);
+  EXPECT_EQ(session->racingVehicles.size(), 1u);
+  EXPECT_NE(racer.Object(), nullptr);
+  loader->UnloadSelectedRacingVehicle(3);
+  EXPECT_TRUE(session->racingVehicles.empty());
+  EXPECT_EQ(racer.Object(), nullptr);
 }
 
 TEST_F(LoaderFixture, RainStaysAtItsTemplateWithoutAPlayerVehicleAndRidesOnOneOtherwise) {

@@ -258,8 +258,8 @@ TEST_F(SpawnerFixture, RacersSpawnOneAfterAnotherWithWrappingIdsThenTheRaceStart
     }
     EXPECT_EQ(allSpawned, 1);
     EXPECT_TRUE(race.isRaceMission);
-    EXPECT_TRUE(race.calculateRaceResult());
-    EXPECT_EQ(race.finishLine()->name(), "finish");
+    EXPECT_TRUE(race.race().calculateRaceResult());
+    EXPECT_EQ(race.race().finishLine()->name(), "finish");
     EXPECT_TRUE(ui->raceStatusPanel->activeSelf());
     EXPECT_TRUE(session->onMissionState);
     ASSERT_NE(Player(), nullptr);

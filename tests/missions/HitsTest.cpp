@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ TEST(Finish, ARacerFinishingFirstFreezesTheRankingAndThePlayerStillWins) {
   ASSERT_TRUE(racerCar.engineRunning());
 
   HitScene::Body(*race.racer).SetVelocity(Vec3(0, 0, 20));
-  ASSERT_TRUE(race.scene.h.RunUntil([&] { return !mission.calculateRaceResult(); }, 100));
+  ASSERT_TRUE(race.scene.h.RunUntil([&] { return !mission.race().calculateRaceResult(); }, 100));
   EXPECT_FALSE(racerCar.engineRunning());
   EXPECT_EQ(HitScene::Body(*race.racer).drag, 0.2f);
   EXPECT_TRUE(mission.isRaceMission) << "the race goes on for the player";
@@ -82,6 +83,44 @@ TEST(Finish, ARacerFinishingFirstFreezesTheRankingAndThePlayerStillWins) {
       race.scene.h.RunUntil([&] { return HitScene::Body(*race.player).drag != 1.5f; }, 500));
   EXPECT_EQ(HitScene::Body(*race.player).drag, 0.05f);
   EXPECT_NEAR(race.scene.GameTime() - crossed, 3.0, 0.021);
+}
+
+// What the race came to: the place is the one ranked as the player crossed
+// (frozen if a racer had finished first), the outcome once the success shows.
+TEST(Finish, TheResultHoldsThePlaceAtTheFinishAndTheSuccessOnceItShows) {
+  struct Case {
+    const char* what;
+    bool racerFinishesFirst;
+    int32_t place;
+  };
+  for (const Case& c : std::vector<Case>{{"the racer finished first", true, 2},
+                                         {"the player overtook the standing racer", false, 1}}) {
+    SCOPED_TRACE(c.what);
+    Race race;
+    game::MissionsManager& mission = *race.scene.s.mission;
+    if (c.racerFinishesFirst) {
+      HitScene::Body(*race.racer).SetVelocity(Vec3(0, 0, 20));
+      ASSERT_TRUE(race.scene.h.RunUntil([&] { return !mission.race().calculateRaceResult(); }));
+    }
+    EXPECT_EQ("2", race.scene.s.ui->playerPositionText->text) << "behind the racer";
+    HitScene::Body(*race.player).SetVelocity(Vec3(0, 0, 40));
+    ASSERT_TRUE(race.scene.h.RunUntil(
+        [&] {
+          if (race.PlayerCrossed()) return true;
+          EXPECT_FALSE(mission.result().rank) << "no place before the finish";
+          return false;
+        },
+        200));
+    EXPECT_EQ(std::optional<int32_t>(c.place), mission.result().rank);
+    EXPECT_EQ(std::to_string(c.place), race.scene.s.ui->playerPositionText->text)
+        << "the place shown as the player crossed";
+    EXPECT_EQ(game::MissionOutcome::Running, mission.result().outcome);
+
+    ASSERT_TRUE(race.scene.h.RunUntil([&] { return race.scene.s.ui->successPanel->activeSelf(); }));
+    EXPECT_EQ(game::MissionOutcome::Success, mission.result().outcome);
+    EXPECT_EQ(race.scene.GameTime(), mission.result().seconds);
+    EXPECT_EQ(std::optional<int32_t>(c.place), mission.result().rank);
+  }
 }
 
 TEST(Finish, WithoutARaceRunningThePlayerJustDrivesThrough) {

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "missions/CheckpointRun.h"
 #include "missions/SlowmoController.h"
+#include "platform/ui/Text.h"
 #include "tests/missions/MissionTestScene.h"
+#include "world/CustomTimer.h"
 
 namespace {
 
@@ -121,6 +124,65 @@ TEST(CheckMissionStatus, CompletesTheRunThenReactivatesTheCheckpointsOneAFrameAn
     ASSERT_TRUE(s.h.RunUntil([&] { return s.ui->successPanel->activeSelf(); }, 100));
     EXPECT_NEAR(2.0, since(), 0.025);
     EXPECT_EQ(run.cashBefore + earned, s.session->cash);
+  }
+}
+
+// The run's clock is the scene's mission timer: the run starts it with its
+// panel and count, and stops it when the screens show how the run went.
+TEST(CheckpointRunClock, RunsFromTheStartUntilTheOutcomeShowsWhichTheResultHolds) {
+  struct Case {
+    const char* what;
+    float timeInSeconds;
+    bool collected;  // else the clock runs out
+    const char* failText;
+  };
+  for (const Case& c : std::vector<Case>{{"completed", 300.0f, true, ""},
+                                         {"out of time", 2.0f, false, "时间到了"}}) {
+    SCOPED_TRACE(c.what);
+    MissionScene s;
+    auto& timer = s.h.Create("Timer").AddComponent<game::CustomTimer>();
+    timer.timerText = s.h.Create("Clock").AddComponent<platform::Text>();
+    timer.onFinishTime.AddListener(&game::CheckpointRun::TimeIsUp);
+    s.h.RunFrames(1);  // the timer registers
+    s.mission->AiVehicleType = AiVehicleTypes::None;
+    s.mission->timeInSeconds = c.timeInSeconds;
+    s.mission->requiredCheckpoints = 2;
+    s.session->onMissionState = true;
+    GameObject& left = s.h.Create("Checkpoints");
+    s.mission->checkpointRun().checkpoints = left;
+
+    s.mission->checkpointRun().Start();
+    EXPECT_TRUE(timer.timerState);
+    EXPECT_EQ(game::TimerType::countDown, timer.timerType);
+    EXPECT_EQ(c.timeInSeconds, timer.timeInSeconds);
+    EXPECT_TRUE(s.ui->checkpointsStatusPanel->activeSelf());
+
+    if (c.collected) {
+      for (int i = 0; i < 2; ++i) game::CheckpointRun::Collect(s.h.Create("Checkpoint"));
+      EXPECT_FALSE(s.session->onMissionState) << "complete";
+      s.h.RunSeconds(1.9f);
+      EXPECT_TRUE(timer.timerState) << "it runs until the success shows";
+    } else {
+      ASSERT_TRUE(s.h.RunUntil([&] { return !timer.timerState; }, 100));
+      EXPECT_FALSE(left.activeSelf()) << "what is left cannot be collected any more";
+    }
+    EXPECT_EQ(game::MissionOutcome::Running, s.mission->result().outcome);
+    GameObject& panel = *(c.collected ? s.ui->successPanel : s.ui->failPanel);
+    ASSERT_TRUE(s.h.RunUntil([&] { return panel.activeSelf(); }, 200));
+    EXPECT_FALSE(timer.timerState);
+    EXPECT_EQ(c.collected ? game::MissionOutcome::Success : game::MissionOutcome::Failure,
+              s.mission->result().outcome);
+    EXPECT_EQ(s.h.runtime.clock().time, s.mission->result().seconds);
+    EXPECT_FALSE(s.mission->result().rank) << "no race";
+    EXPECT_EQ(c.failText, s.ui->failText->text);
+
+    // The first outcome shown stays.
+    const double shown = s.mission->result().seconds;
+    s.ui->ActiveFailPanel("任务失败");
+    s.h.RunSeconds(3.0f);
+    EXPECT_EQ(c.collected ? game::MissionOutcome::Success : game::MissionOutcome::Failure,
+              s.mission->result().outcome);
+    EXPECT_EQ(shown, s.mission->result().seconds);
   }
 }
 

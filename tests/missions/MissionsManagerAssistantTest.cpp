@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "content/DataLoader.h"
 #include "content/DataSpawner.h"
 #include "missions/MissionsManagerAssistant.h"
+#include "platform/assets/AssetLoader.h"
 #include "tests/missions/MissionTestScene.h"
 
 namespace {
@@ -115,6 +117,38 @@ TEST(MissionsManagerAssistant, ResetMissionsStuffForNextResetsTheRunningMissionA
     EXPECT_EQ(!running, ui.raceStatusPanel->activeSelf());
     EXPECT_TRUE(ui.successPanel->activeSelf()) << "only the three status panels";
   }
+}
+
+// From free driving into the mission a trigger chose: the scene reloads in
+// mission mode, and the session keeps what the menu and the trigger set.
+TEST(MissionsManagerAssistant, StartMissionReloadsTheSceneForTheChosenMission) {
+  MissionSwitching m;
+  platform::Runtime& runtime = m.s.h.runtime;
+  runtime.AddModule<platform::AssetLoader>(runtime);
+  runtime.scenes().Register("GamePlay", 2, [](platform::Runtime& rt, platform::Scene&) {
+    rt.CreateObject("GamePlay root");
+  });
+  m.s.h.Create("DataLoader").AddComponent<game::DataLoader>();
+  m.s.session->levelIsLoaded = false;
+  m.s.session->selectedPlayerVehicle->id = 3;
+  m.missions[3]->AssignMissionID();
+  const int32_t cash = m.s.session->cash;
+  const size_t errors = m.s.h.log->ErrorLines().size();  // the fixture's spawner found no loader
+
+  m.assistant->StartMission();
+  EXPECT_TRUE(m.s.session->levelIsLoaded);
+  EXPECT_TRUE(m.s.h.RunUntil([&] { return runtime.Find("GamePlay root") != nullptr; }, 200));
+  EXPECT_EQ(3, m.s.session->currentMissionID);
+  EXPECT_EQ(3, m.s.session->selectedPlayerVehicle->id);
+  EXPECT_EQ(cash, m.s.session->cash);
+  EXPECT_EQ(errors, m.s.h.log->ErrorLines().size());
+}
+
+TEST(MissionsManagerAssistant, StartMissionWithoutAContentLoaderSaysWhy) {
+  MissionSwitching m;
+  m.assistant->StartMission();
+  EXPECT_TRUE(m.s.session->levelIsLoaded);
+  EXPECT_EQ(1, m.s.h.log->Count("No content loader to load the scene \"GamePlay\""));
 }
 
 }  // namespace

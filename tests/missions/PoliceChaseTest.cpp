@@ -12,6 +12,7 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/ui/Slider.h"
 #include "tests/missions/MissionTestScene.h"
+#include "tests/support/Harness.h"
 
 namespace {
 
@@ -65,8 +66,14 @@ struct ChaseScene {
     startFrame = frame;
     s.mission->StartCopMission();
   }
-  float Vision() const { return s.ui->copVisionBar->value(); }
-  float Escape() const { return s.ui->evadeBar->value(); }
+  game::PoliceChase& Chase() const { return s.mission->chase(); }
+  float Vision() const { return Chase().copVision; }
+  float Escape() const { return Chase().copEvade; }
+  // The screens' bars show what the chase's meters hold.
+  void ExpectBarsMirrorTheMeters() const {
+    EXPECT_EQ(Vision(), s.ui->copVisionBar->value());
+    EXPECT_EQ(Escape(), s.ui->evadeBar->value());
+  }
 
   struct Feed {
     int frame;
@@ -78,6 +85,80 @@ struct ChaseScene {
   int frame = 0;
   int startFrame = 0;
 };
+
+// --- the two meters --------------------------------------------------------
+
+// A chase alone, one frame run, with frames of 0.02 s over fixed steps of
+// 0.01 s, so the two time steps differ.
+struct Meters {
+  Meters() : h(FineSteps()) {
+    mission = &h.Create("Mission").AddComponent<game::MissionsManager>();
+    h.RunFrames(1);
+  }
+  static platform::RuntimeSettings FineSteps() {
+    platform::RuntimeSettings settings;
+    settings.fixedDeltaTime = 0.01f;
+    return settings;
+  }
+  game::PoliceChase& chase() const { return mission->chase(); }
+
+  testing_support::Harness h;
+  game::MissionsManager* mission;
+};
+
+// A meter at `start` fed one distance: its value after, and whether it reads full.
+struct MeterCase {
+  float start;
+  float distance;
+  float after;
+  bool full;
+};
+
+// Each case on a fresh chase: the meter set to `start`, then fed once.
+void ExpectFeeds(float game::PoliceChase::*meter, bool (game::PoliceChase::*feed)(float),
+                 const std::vector<MeterCase>& cases) {
+  for (const MeterCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " at " + std::to_string(c.distance) + " m");
+    Meters m;
+    m.chase().*meter = c.start;
+    EXPECT_EQ(c.full, (m.chase().*feed)(c.distance));
+    EXPECT_FLOAT_EQ(c.after, m.chase().*meter);
+  }
+}
+
+TEST(PoliceChaseMeters, VisionRisesBelowTenHoldsFromTenToFifteenAndFallsBeyond) {
+  const float dt = 0.02f;
+  ExpectFeeds(&game::PoliceChase::copVision, &game::PoliceChase::UpdateCopVision,
+              {{5.0f, 9.99f, 5.0f + 3.0f * dt, false},
+               {5.0f, 0.0f, 5.0f + 3.0f * dt, false},
+               {5.0f, 10.0f, 5.0f, false},
+               {5.0f, 15.0f, 5.0f, false},
+               {5.0f, 15.01f, 5.0f - dt, false},
+               {0.01f, 40.0f, 0.0f, false},
+               {0.0f, 40.0f, 0.0f, false},
+               {9.7f, 12.0f, 9.7f, true},
+               {9.69f, 12.0f, 9.69f, false},
+               {9.71f, 20.0f, 9.71f - dt, false},
+               {9.99f, 1.0f, 10.0f, true}});
+}
+
+TEST(PoliceChaseMeters, EscapeRisesByTwoFixedStepsFromThreeHundredMetres) {
+  const float step = 0.01f;
+  ExpectFeeds(&game::PoliceChase::copEvade, &game::PoliceChase::UpdateCopEvade,
+              {{0.0f, 300.0f, 2.0f * step, false},
+               {0.0f, 1000.0f, 2.0f * step, false},
+               {3.0f, 299.99f, 3.0f, false},
+               {9.69f, 299.0f, 9.69f, false},
+               {9.69f, 300.0f, 9.69f + 2.0f * step, true},
+               {9.7f, 0.0f, 9.7f, true},
+               {9.99f, 300.0f, 10.0f, true}});
+  Meters m;
+  m.chase().copEvade = 7.0f;
+  m.chase().ResetToZeroCopEvade();
+  EXPECT_EQ(0.0f, m.chase().copEvade);
+}
+
+// --- the passes -------------------------------------------------------------
 
 TEST(PoliceChase, APassTakesTwoFramesPerPoliceVehicleAndFeedsTheVisionBarOnce) {
   for (int count = 1; count <= 3; ++count) {
@@ -116,10 +197,11 @@ TEST(PoliceChase, TheNearestPoliceVehicleMovesTheVisionBar) {
                                          {{300, 250}, -0.02f}}) {
     SCOPED_TRACE("nearest " + std::to_string(c.distances[1]));
     ChaseScene chase(c.distances);
-    chase.s.ui->copVisionBar->SetValue(5.0f);
+    chase.Chase().copVision = 5.0f;
     chase.Start();
     chase.RunPasses(3);
     EXPECT_NEAR(5.0f + 3.0f * c.perPass, chase.Vision(), 1e-4f);
+    chase.ExpectBarsMirrorTheMeters();
   }
 }
 
@@ -138,7 +220,7 @@ TEST(PoliceChase, AnyPoliceVehicleNearerThan100MetresResetsTheEscapeWhichCountsF
     SCOPED_TRACE("first " + std::to_string(c.distances[0]) + ", second " +
                  std::to_string(c.distances[1]));
     ChaseScene chase(c.distances);
-    chase.s.ui->evadeBar->SetValue(5.0f);
+    chase.Chase().copEvade = 5.0f;
     chase.Start();
     chase.RunPasses(1);
     EXPECT_EQ(c.perPass == kReset ? 0.0f : 5.0f, chase.Escape())
@@ -149,14 +231,37 @@ TEST(PoliceChase, AnyPoliceVehicleNearerThan100MetresResetsTheEscapeWhichCountsF
     }
     chase.RunPasses(4);
     EXPECT_NEAR(c.perPass == kReset ? 0.0f : 5.0f + 3.0f * c.perPass, chase.Escape(), 1e-4f);
-    EXPECT_FALSE(chase.s.mission->isEvaded());
+    EXPECT_FALSE(chase.s.mission->chase().isEvaded());
+    chase.ExpectBarsMirrorTheMeters();
+  }
+}
+
+// The bars only show the meters: a scene without them still has police that
+// see the player, and a player who can get away.
+TEST(PoliceChase, WithoutPoliceBarsOnScreenTheChaseStillEndsInArrestOrEscape) {
+  struct Case {
+    float distance;
+    bool busted;
+  };
+  for (const Case& c : std::vector<Case>{{5.0f, true}, {400.0f, false}}) {
+    SCOPED_TRACE(c.busted ? "arrest" : "escape");
+    ChaseScene chase({c.distance});
+    chase.s.h.runtime.Destroy(&chase.s.ui->copVisionBar->gameObject());
+    chase.s.h.runtime.Destroy(&chase.s.ui->evadeBar->gameObject());
+    chase.Chase().copVision = 9.6f;
+    chase.Chase().copEvade = 9.6f;
+    chase.Start();
+    chase.RunPasses(5);  // the escape counts from the second pass
+    EXPECT_EQ(c.busted, chase.Chase().isBusted());
+    EXPECT_EQ(!c.busted, chase.Chase().isEvaded());
+    EXPECT_FALSE(chase.s.mission->isCopMission);
   }
 }
 
 // Escape counts game time: the pause screen is no way to shake off the police.
 TEST(PoliceChase, ThePauseScreenHoldsTheEscapeBar) {
   ChaseScene c({400, 500});
-  c.s.ui->evadeBar->SetValue(5.0f);
+  c.Chase().copEvade = 5.0f;
   c.Start();
   c.RunPasses(2);
   const float before = c.Escape();
@@ -165,7 +270,7 @@ TEST(PoliceChase, ThePauseScreenHoldsTheEscapeBar) {
   c.s.ui->ActivePausePanel();
   c.RunPasses(102);  // 100 passes: 400 frames, 200 feeds of the bar
   EXPECT_NEAR(before, c.Escape(), 200 * 2 * 0.02f * 0.001f + 1e-4f);
-  EXPECT_FALSE(c.s.mission->isEvaded());
+  EXPECT_FALSE(c.s.mission->chase().isEvaded());
 
   c.s.ui->OnResumeButton();
   c.RunPasses(103);
@@ -174,13 +279,13 @@ TEST(PoliceChase, ThePauseScreenHoldsTheEscapeBar) {
 
 TEST(PoliceChase, EscapeHappensOnceReleasesThePoliceAndAsksForTheSuccessPanel) {
   ChaseScene c({400});
-  c.s.ui->evadeBar->SetValue(9.6f);  // three feeds from full
+  c.Chase().copEvade = 9.6f;  // three feeds from full
   const int32_t cashBefore = c.s.session->cash;
   c.Start();
   c.RunPasses(3);
-  EXPECT_FALSE(c.s.mission->isEvaded()) << "the first pass does not count";
+  EXPECT_FALSE(c.s.mission->chase().isEvaded()) << "the first pass does not count";
   c.RunPasses(4);
-  ASSERT_TRUE(c.s.mission->isEvaded());
+  ASSERT_TRUE(c.s.mission->chase().isEvaded());
   EXPECT_FALSE(c.s.mission->isCopMission);
   EXPECT_FALSE(c.s.ui->copStatusPanel->activeSelf());
   EXPECT_EQ((std::vector<std::string>{"global chase start", "mission evaded", "global evaded"}),
@@ -208,12 +313,12 @@ TEST(PoliceChase, EscapeHappensOnceReleasesThePoliceAndAsksForTheSuccessPanel) {
 
 TEST(PoliceChase, ArrestHappensOnceAndShowsTheBustedFailureWithoutTheFailEvents) {
   ChaseScene c({5});
-  c.s.ui->copVisionBar->SetValue(9.6f);  // two rises from full
+  c.Chase().copVision = 9.6f;  // two rises from full
   c.Start();
   c.RunPasses(1);
-  EXPECT_FALSE(c.s.mission->isBusted());
+  EXPECT_FALSE(c.s.mission->chase().isBusted());
   c.RunPasses(2);
-  ASSERT_TRUE(c.s.mission->isBusted());
+  ASSERT_TRUE(c.s.mission->chase().isBusted());
   EXPECT_FALSE(c.s.mission->isCopMission);
   EXPECT_FALSE(c.s.ui->copStatusPanel->activeSelf());
   EXPECT_EQ((std::vector<std::string>{"global chase start", "mission busted", "global busted"}),
@@ -224,6 +329,8 @@ TEST(PoliceChase, ArrestHappensOnceAndShowsTheBustedFailureWithoutTheFailEvents)
   c.s.h.RunSeconds(0.2f);
   EXPECT_TRUE(c.s.ui->failPanel->activeSelf());
   EXPECT_EQ(kBusted, c.s.ui->failText->text);
+  EXPECT_EQ(game::MissionOutcome::Failure, c.s.mission->result().outcome)
+      << "the arrest's failure counts, without the fail events";
 
   // The chase started again with the vision bar still full: no second arrest.
   c.s.mission->StartCalculateCopCarsDistance();

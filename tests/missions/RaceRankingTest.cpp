@@ -59,8 +59,8 @@ struct RaceRanking : ::testing::Test {
 
 TEST_F(RaceRanking, PlacesFollowTheStraightLineDistanceToTheLastWaypointEveryFrame) {
   EXPECT_TRUE(s.mission->isRaceMission);
-  EXPECT_TRUE(s.mission->calculateRaceResult());
-  EXPECT_EQ(s.finish, s.mission->finishLine());
+  EXPECT_TRUE(s.mission->race().calculateRaceResult());
+  EXPECT_EQ(s.finish, s.mission->race().finishLine());
   EXPECT_EQ(std::vector<std::string>{"global race start"}, s.raised);
 
   struct Case {
@@ -98,7 +98,7 @@ TEST_F(RaceRanking, PlacesFollowTheStraightLineDistanceToTheLastWaypointEveryFra
     }
     const auto playerPlace = std::find(c.order.begin(), c.order.end(), "Ana") - c.order.begin();
     EXPECT_EQ(std::to_string(playerPlace + 1), s.ui->playerPositionText->text);
-    EXPECT_TRUE(s.mission->onRaceVehicles.empty()) << "the list is rebuilt every frame";
+    EXPECT_TRUE(s.mission->race().onRaceVehicles.empty()) << "the list is rebuilt every frame";
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(RaceRanking, ADestroyedRacerEmptiesTheRankingAndTheTableKeepsItsTexts) {
   EXPECT_EQ("4", s.ui->playerPositionText->text);
   EXPECT_EQ(1, s.RaceTag(*racers[0]).NPC_rank);
   EXPECT_EQ(3, s.RaceTag(*racers[2]).NPC_rank);
-  EXPECT_TRUE(s.mission->onRaceVehicles.empty());
+  EXPECT_TRUE(s.mission->race().onRaceVehicles.empty());
 
   // Once its record is gone too, the others are ranked again.
   s.session->racingVehicles.erase(s.session->racingVehicles.begin() + 1);

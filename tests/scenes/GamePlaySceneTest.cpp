@@ -375,8 +375,10 @@ TEST_F(GamePlayScene, CheckpointRunsHideTheirCheckpointsUntilTheyStartAndNeedThe
     EXPECT_GE(run->timeInSeconds - 0.9f, gridDistance / (50.0f / 3.6f));
     EXPECT_LE(run->timeInSeconds, gridDistance / (30.0f / 3.6f));
 
+    EXPECT_EQ(run->checkpointRun().checkpoints.get(), group) << "the run knows its own";
     run->events.onMisisonStart.Invoke();
-    EXPECT_TRUE(group->activeInHierarchy()) << "the run's start shows them";
+    EXPECT_TRUE(group->activeInHierarchy()) << "the mission's start shows them";
+    run->checkpointRun().Start();
     ASSERT_TRUE(ui->checkpointsStatusPanel);
     EXPECT_TRUE(ui->checkpointsStatusPanel->activeSelf());
     ui->checkpointsStatusPanel->SetActive(false);

@@ -295,13 +295,6 @@ TEST(UiManagerFailure, TheSequenceEndsWithTheScreensObject) {
 
 // --- police bars ---------------------------------------------------------------
 
-// Frames of 0.02 s over fixed steps of 0.01 s, so the two time steps differ.
-platform::RuntimeSettings FineSteps() {
-  platform::RuntimeSettings settings;
-  settings.fixedDeltaTime = 0.01f;
-  return settings;
-}
-
 TEST(UiManagerBars, BothRunFromZeroToTenOnceCreated) {
   Screens s;
   for (platform::Slider* bar : {s.ui->copVisionBar.get(), s.ui->evadeBar.get()}) {
@@ -311,68 +304,42 @@ TEST(UiManagerBars, BothRunFromZeroToTenOnceCreated) {
   }
 }
 
-TEST(UiManagerBars, VisionRisesBelowTenHoldsFromTenToFifteenAndFallsBeyond) {
-  struct Case {
-    float start;
-    float distance;
-    float after;
-    bool full;
-  };
-  const float dt = 0.02f;
-  for (const Case& c : std::vector<Case>{{5.0f, 9.99f, 5.0f + 3.0f * dt, false},
-                                         {5.0f, 0.0f, 5.0f + 3.0f * dt, false},
-                                         {5.0f, 10.0f, 5.0f, false},
-                                         {5.0f, 15.0f, 5.0f, false},
-                                         {5.0f, 15.01f, 5.0f - dt, false},
-                                         {0.01f, 40.0f, 0.0f, false},
-                                         {0.0f, 40.0f, 0.0f, false},
-                                         {9.7f, 12.0f, 9.7f, true},
-                                         {9.69f, 12.0f, 9.69f, false},
-                                         {9.71f, 20.0f, 9.71f - dt, false},
-                                         {9.99f, 1.0f, 10.0f, true}}) {
-    SCOPED_TRACE(std::to_string(c.start) + " at " + std::to_string(c.distance) + " m");
-    Screens s(FineSteps());
-    s.h.RunFrames(1);
-    s.ui->copVisionBar->SetValue(c.start);
-    EXPECT_EQ(c.full, s.ui->UpdateCopVision(c.distance));
-    EXPECT_FLOAT_EQ(c.after, s.ui->copVisionBar->value());
-  }
-}
-
-TEST(UiManagerBars, EscapeRisesByTwoFixedStepsFromThreeHundredMetres) {
-  struct Case {
-    float start;
-    float distance;
-    float after;
-    bool full;
-  };
-  const float step = 0.01f;
-  for (const Case& c : std::vector<Case>{{0.0f, 300.0f, 2.0f * step, false},
-                                         {0.0f, 1000.0f, 2.0f * step, false},
-                                         {3.0f, 299.99f, 3.0f, false},
-                                         {9.69f, 299.0f, 9.69f, false},
-                                         {9.69f, 300.0f, 9.69f + 2.0f * step, true},
-                                         {9.7f, 0.0f, 9.7f, true}}) {
-    SCOPED_TRACE(std::to_string(c.start) + " at " + std::to_string(c.distance) + " m");
-    Screens s(FineSteps());
-    s.h.RunFrames(1);
-    s.ui->evadeBar->SetValue(c.start);
-    EXPECT_EQ(c.full, s.ui->UpdateCopEvade(c.distance));
-    EXPECT_FLOAT_EQ(c.after, s.ui->evadeBar->value());
-  }
+// The rules of both bars are the running chase's (tests/missions); the bars
+// feed its meters and show them.
+TEST(UiManagerBars, FeedTheRunningChaseAndShowItsMeters) {
   Screens s;
-  s.ui->evadeBar->SetValue(7.0f);
+  s.h.RunFrames(1);
+  game::PoliceChase& chase = s.mission->chase();
+  chase.copVision = 9.69f;
+  chase.copEvade = 9.69f;
+  EXPECT_TRUE(s.ui->UpdateCopVision(1.0f));
+  EXPECT_FLOAT_EQ(9.69f + 3.0f * 0.02f, chase.copVision);
+  EXPECT_TRUE(s.ui->UpdateCopEvade(300.0f));
+  EXPECT_FLOAT_EQ(9.69f + 2.0f * 0.02f, chase.copEvade);
+  EXPECT_EQ(chase.copVision, s.ui->copVisionBar->value());
+  EXPECT_EQ(chase.copEvade, s.ui->evadeBar->value());
   s.ui->ResetToZeroCopEvade();
+  EXPECT_EQ(0.0f, chase.copEvade);
   EXPECT_EQ(0.0f, s.ui->evadeBar->value());
-}
 
-TEST(UiManagerBars, MissingBarsNeverReportFull) {
-  Screens s;
-  s.h.runtime.Destroy(&s.ui->copVisionBar->gameObject());
-  s.h.runtime.Destroy(&s.ui->evadeBar->gameObject());
-  EXPECT_FALSE(s.ui->UpdateCopVision(1.0f));
+  s.session->selectedMission_.reset();
+  EXPECT_FALSE(s.ui->UpdateCopVision(1.0f)) << "no chase, nothing to fill";
   EXPECT_FALSE(s.ui->UpdateCopEvade(500.0f));
   s.ui->ResetToZeroCopEvade();
+}
+
+// Missing bars once meant the police never saw the player; they only show.
+TEST(UiManagerBars, MissingBarsLeaveTheChaseItsMeters) {
+  Screens s;
+  s.h.RunFrames(1);
+  s.h.runtime.Destroy(&s.ui->copVisionBar->gameObject());
+  s.h.runtime.Destroy(&s.ui->evadeBar->gameObject());
+  s.mission->chase().copVision = 9.69f;
+  s.mission->chase().copEvade = 9.69f;
+  EXPECT_TRUE(s.ui->UpdateCopVision(1.0f));
+  EXPECT_TRUE(s.ui->UpdateCopEvade(500.0f));
+  s.ui->ResetToZeroCopEvade();
+  EXPECT_EQ(0.0f, s.mission->chase().copEvade);
 }
 
 // --- pause and resume ----------------------------------------------------------

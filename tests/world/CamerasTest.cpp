@@ -595,7 +595,7 @@ TEST_F(Minimap, ARaceNavigatesToItsFinishLineUntilTheMissionIsReset) {
   map.AssignTarget();
 
   mission.StartNavigation_OnMap();
-  EXPECT_EQ(&finish, mission.finishLine());
+  EXPECT_EQ(&finish, mission.race().finishLine());
   EXPECT_EQ(&finish, map.navigationPath.get());
   EXPECT_TRUE(map.isFollowingMap);
   h.RunFrames(1);
@@ -678,9 +678,9 @@ TEST_F(GamePlayCameras, ARaceSkipsTheFlyOverAndRoutesTheMinimapFromTheFinishToTh
       300));
   EXPECT_FALSE(flew);
   game::MissionsManager& race = *session->selectedMission_;
-  ASSERT_NE(race.finishLine(), nullptr);
-  EXPECT_EQ(race.finishLine(), map.navigationPath.get());
-  const Vec3 finish = race.finishLine()->transform().position();
+  ASSERT_NE(race.race().finishLine(), nullptr);
+  EXPECT_EQ(race.race().finishLine(), map.navigationPath.get());
+  const Vec3 finish = race.race().finishLine()->transform().position();
   const Vec3 car = Player()->transform().position();
   const std::vector<Vec3>& route = map.lr->positions();
   EXPECT_LT(platform::Distance(Vec3(finish.x, 0.0f, finish.z),

@@ -1,7 +1,6 @@
-#include "missions/MissionsRuntime.h"
+#include "core/SessionLookups.h"
 
 #include "core/GameManager.h"
-#include "missions/PlayerVehicleStatus.h"
 
 namespace game {
 
@@ -14,13 +13,6 @@ platform::GameObject* PlayerVehicleObject() {
 platform::VehicleController* ControllerOf(platform::GameObject* vehicle) {
   if (vehicle == nullptr) return nullptr;
   return vehicle->GetComponentInChildren<platform::VehicleController>(true);
-}
-
-void SetOpenWorldSpecs(platform::GameObject* vehicle) {
-  if (vehicle == nullptr) return;
-  if (auto* status = vehicle->GetComponent<PlayerVehicleStatus>()) {
-    status->SetPlayerVehicleSpecsInOpenWorld();
-  }
 }
 
 }  // namespace game
