@@ -1,11 +1,17 @@
-// drive: the game. Without --play it boots the runtime on the player's save
-// file, creates the session manager and reports the stored accounts. With
-// --play the autopilot plays a mission (or drives freely) headless on that
-// save file and reports the run.
+// drive: the game. Where a window opens (a display, an OpenGL 3.3 driver)
+// the player drives "GamePlay" in it on the saved mission and car (free
+// driving when no mission is saved). With --play the autopilot plays a
+// mission (or drives freely) on that save file and reports the run, shown in
+// the window as it goes. --headless, or a window that cannot open (one line
+// says why), plays without one: --play as fast as the machine allows, and
+// without --play the runtime boots on the save file and reports the stored
+// accounts. --screenshot writes a PNG of the frame at game time
+// --after-seconds and ends the game there.
 //
-//   drive [--data-dir DIR]
-//   drive --headless --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
+//   drive [--data-dir DIR] [--headless] [--screenshot FILE --after-seconds S]
+//   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
+//         [--screenshot FILE --after-seconds S]
 //
 // Exit status: 0 on success, 1 when the autopilot's run failed, 2 on bad
 // arguments, 3 when progress could not be saved (a read-only save file, a
@@ -28,6 +34,7 @@
 
 #include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
+#include "app/window/WindowedPlay.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
 #include "platform/core/Runtime.h"
@@ -36,6 +43,7 @@
 #include "platform/save/DataDirectory.h"
 #include "platform/save/DataDirectoryLock.h"
 #include "platform/save/SqliteSaveStore.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -50,6 +58,8 @@ struct Arguments {
   uint64_t seed = 0;
   float maxSeconds = 0.0f;
   std::string summary;
+  std::string screenshot;
+  float afterSeconds = 0.0f;
   bool hasLevel = false;
   bool hasVehicle = false;
   bool hasSeed = false;
@@ -91,6 +101,19 @@ int ReportAccounts(const std::filesystem::path& directory) {
   return autoplay::kExitNotSaved;
 }
 
+// A run the window ended early: the picture taken, or the window closed.
+int PictureStatus(const game::window::WindowRunView* view, const Arguments& args,
+                  const autoplay::AutoplayResult& result) {
+  if (result.unsavedWrites != 0) {
+    std::fputs(autoplay::ProgressLine(result.unsavedWrites).c_str(), stdout);
+    return autoplay::kExitNotSaved;
+  }
+  if (args.screenshot.empty()) return autoplay::kExitSuccess;
+  if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
+  std::printf("Screenshot: %s\n", args.screenshot.c_str());
+  return autoplay::kExitSuccess;
+}
+
 bool WriteSummary(const std::string& file, const autoplay::AutoplayResult& result) {
   std::ofstream out(file, std::ios::trunc);
   out << autoplay::SummaryJson(result).dump(2) << "\n";
@@ -98,6 +121,21 @@ bool WriteSummary(const std::string& file, const autoplay::AutoplayResult& resul
   if (out) return true;
   platform::log::Error("Cannot write the summary file " + file);
   return false;
+}
+
+// The game's window, or null (with one line saying why) when it cannot open.
+std::unique_ptr<platform::Window> OpenWindow(const Arguments& args) {
+  platform::WindowSettings settings;
+  // A picture is taken as fast as the frames are drawn.
+  settings.vsync = args.screenshot.empty();
+  platform::WindowOpening opened = platform::Window::Open(settings);
+  if (!opened.window)
+    platform::log::Info("No game window (" + opened.failure + "): playing headless");
+  return std::move(opened.window);
+}
+
+game::window::PictureRequest Picture(const Arguments& args) {
+  return {args.screenshot, args.afterSeconds};
 }
 
 int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
@@ -125,14 +163,32 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   }
   const auto lock = HoldDirectory(directory);
   if (!lock) return autoplay::kExitDirectoryInUse;
-  if (!args.headless) platform::log::Info("There is no game window yet: playing headless");
+  const std::unique_ptr<platform::Window> window = args.headless ? nullptr : OpenWindow(args);
+  std::unique_ptr<game::window::WindowRunView> view;
+  if (window) view = std::make_unique<game::window::WindowRunView>(*window, Picture(args));
+  options.view = view.get();
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
+  if (result.stopped) return PictureStatus(view.get(), args, result);
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
   bool written = true;
   if (!args.summary.empty()) written = WriteSummary(args.summary, result);
   return autoplay::ExitStatus(result, written);
+}
+
+// Without --play: the player's game in the window, or the stored accounts
+// without one.
+int Play(const Arguments& args, const std::filesystem::path& directory) {
+  if (args.headless) return ReportAccounts(directory);
+  std::unique_ptr<platform::Window> window;
+  {
+    const auto lock = HoldDirectory(directory);
+    if (!lock) return autoplay::kExitDirectoryInUse;
+    window = OpenWindow(args);
+    if (window) return game::window::PlayInWindow(*window, directory, Picture(args));
+  }
+  return ReportAccounts(directory);
 }
 
 }  // namespace
@@ -161,6 +217,13 @@ int main(int argc, char** argv) {
           ->needs(play);
   app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
       ->needs(play);
+  CLI::Option* screenshot =
+      app.add_option("--screenshot", args.screenshot,
+                     "Write a PNG of the frame at --after-seconds to this file and stop");
+  game::drive::AddDecimalOption(app, "--after-seconds", args.afterSeconds,
+                                "Game seconds before the screenshot")
+      ->needs(screenshot);
+  screenshot->excludes("--headless");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -183,7 +246,7 @@ int main(int argc, char** argv) {
     platform::log::Error("Cannot write the log file in " + directory.string());
   }
 
-  const int status = play->count() > 0 ? Autoplay(args, directory) : ReportAccounts(directory);
+  const int status = play->count() > 0 ? Autoplay(args, directory) : Play(args, directory);
   platform::log::RemoveAllSinks();
   return status;
 }

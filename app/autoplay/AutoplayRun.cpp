@@ -108,21 +108,6 @@ std::unique_ptr<RoutePlanner> PlannerFor(PlayMode mode, MissionsManager* mission
   return nullptr;
 }
 
-// Sets the session as the menu leaves it before it opens "GamePlay".
-void SetUpSession(GameManager& session, const AutoplayOptions& options,
-                  const PlayableContent& content) {
-  const int32_t saved = PlayerVehiclesRecord().GetSelectedVehicleID();
-  const PlayableContent::Vehicle* vehicle = content.FindVehicle(options.vehicle.value_or(saved));
-  if (vehicle == nullptr) vehicle = &content.vehicles.front();
-  session.selectedPlayerVehicle->id = vehicle->id;
-  session.selectedPlayerVehicle->vehicleName_ = vehicle->name;
-  session.levelIsLoaded = options.mode != PlayMode::Free;
-  if (options.mode == PlayMode::Free) return;
-  const PlayableContent::Mission* mission =
-      options.level ? content.FindMission(*options.level) : content.FirstMission(options.mode);
-  session.UpdateCurrentLvl(mission->id);
-}
-
 // The frames of one run, from the scene's opening to its outcome.
 class Play {
  public:
@@ -145,7 +130,10 @@ class Play {
   bool Run(AutoplayResult& result) {
     while (runtime_.clock().time < limit_) {
       Drive();
-      runtime_.Frame(kFrameSeconds);
+      if (!NextFrame()) {
+        result.stopped = true;
+        break;
+      }
       ++result.frames;
       const MissionsManager* mission = RunningMission();
       if (mission == nullptr || mission->result().outcome == MissionOutcome::Running) continue;
@@ -155,6 +143,7 @@ class Play {
       return shown.outcome == MissionOutcome::Success;
     }
     result.seconds = runtime_.clock().time;
+    if (result.stopped) return false;
     if (options_.mode == PlayMode::Free) return true;
     platform::log::Info("Autoplay gave up after " + std::to_string(static_cast<int>(limit_)) +
                         " s of game time without an outcome");
@@ -162,6 +151,12 @@ class Play {
   }
 
  private:
+  bool NextFrame() {
+    if (options_.view != nullptr) return options_.view->Frame(runtime_, kFrameSeconds);
+    runtime_.Frame(kFrameSeconds);
+    return true;
+  }
+
   static constexpr float kFreeDrivingTopSpeed = 90.0f;    // km/h among the town's traffic
   static constexpr float kVehiclesRefreshSeconds = 1.0f;  // s between two looks for vehicles
   static constexpr float kVehicleMass = 400.0f;           // kg: lighter bodies are knocked aside
@@ -283,6 +278,20 @@ const PlayableContent::Mission* PlayableContent::FirstMission(PlayMode mode) con
   return nullptr;
 }
 
+void SetUpSession(GameManager& session, const AutoplayOptions& options,
+                  const PlayableContent& content) {
+  const int32_t saved = PlayerVehiclesRecord().GetSelectedVehicleID();
+  const PlayableContent::Vehicle* vehicle = content.FindVehicle(options.vehicle.value_or(saved));
+  if (vehicle == nullptr) vehicle = &content.vehicles.front();
+  session.selectedPlayerVehicle->id = vehicle->id;
+  session.selectedPlayerVehicle->vehicleName_ = vehicle->name;
+  session.levelIsLoaded = options.mode != PlayMode::Free;
+  if (options.mode == PlayMode::Free) return;
+  const PlayableContent::Mission* mission =
+      options.level ? content.FindMission(*options.level) : content.FirstMission(options.mode);
+  session.UpdateCurrentLvl(mission->id);
+}
+
 PlayableContent ReadPlayableContent() {
   PlayableContent content;
   platform::Runtime runtime;
@@ -349,10 +358,12 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     result.cashBefore = session.UpdateCashAccount();
     SetUpSession(session, options, content);
     if (options.mode != PlayMode::Free) result.level = session.currentMissionID;
+    if (options.view != nullptr) options.view->Attach(runtime);
     runtime.scenes().LoadScene(kGamePlaySceneName);
 
     Play play(runtime, options);
     result.success = play.Run(result);
+    if (options.view != nullptr) options.view->Detach();
     result.cashAfter = session.UpdateCashAccount();
     result.unsavedWrites = saveFile.unsavedWrites();
   }

@@ -14,6 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+namespace platform {
+class Runtime;
+}
+
+namespace game {
+class GameManager;
+}
+
 namespace game::autoplay {
 
 enum class PlayMode { Race, Chase, Checkpoint, Free };
@@ -47,6 +55,18 @@ struct PlayableContent {
 // own with an in-memory store, so nothing of the player's is touched.
 PlayableContent ReadPlayableContent();
 
+// Shows the frames of a run (the game window); a headless run has none.
+class RunView {
+ public:
+  virtual ~RunView() = default;
+  // Once the game is set up in the runtime, before the scene opens.
+  virtual void Attach(platform::Runtime& runtime) = 0;
+  // Runs and shows one frame of dt seconds; false ends the run there.
+  virtual bool Frame(platform::Runtime& runtime, float dt) = 0;
+  // Before the runtime goes.
+  virtual void Detach() = 0;
+};
+
 struct AutoplayOptions {
   PlayMode mode = PlayMode::Race;
   std::optional<int32_t> level;    // default: the first mission of the mode
@@ -54,6 +74,7 @@ struct AutoplayOptions {
   uint64_t seed = 1;
   std::filesystem::path dataDirectory;  // save.db and analytics.jsonl
   std::optional<float> maxSeconds;      // game time; default kFreeDrivingSeconds / kMissionSeconds
+  RunView* view = nullptr;              // null: headless, as fast as the machine allows
 };
 
 inline constexpr float kFreeDrivingSeconds = 120.0f;
@@ -77,7 +98,14 @@ struct AutoplayResult {
   // Writes of the run that did not reach the save file (read-only, full disk, no usable file):
   // the progress of a run with any is not saved, whatever its outcome.
   int64_t unsavedWrites = 0;
+  bool stopped = false;  // the view ended the run before its outcome
 };
+
+// Sets the session as the menu leaves it before it opens "GamePlay": the
+// options' vehicle (else the saved choice, else the first) and, but in free
+// driving, the options' mission (else the first of the mode).
+void SetUpSession(GameManager& session, const AutoplayOptions& options,
+                  const PlayableContent& content);
 
 // Plays the run the options describe (checked with CheckOptions first).
 AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent& content);

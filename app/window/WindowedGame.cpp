@@ -1,0 +1,89 @@
+#include "app/window/WindowedGame.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "app/window/UiDrawing.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+namespace game::window {
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // s of game a frame may run at most
+
+platform::Input& InputOf(platform::Runtime& runtime) {
+  platform::Input* input = runtime.GetModule<platform::Input>();
+  if (input == nullptr) input = &runtime.AddModule<platform::Input>(runtime);
+  return *input;
+}
+
+}  // namespace
+
+void WindowedGame::InputSink::OnEvent(const SDL_Event& event) {
+  platform::TranslateSdlEvent(event, input_);
+}
+
+WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
+    : window_(window),
+      runtime_(runtime),
+      input_(InputOf(runtime)),
+      ui_(runtime.GetModule<platform::UiEventSystem>()),
+      renderer_(runtime.AddModule<platform::Renderer>(runtime)),
+      sink_(input_) {
+  runtime.AddModule<UiDrawing>(runtime);
+  window_.AddSink(&sink_);
+  SDL_StopTextInput();
+}
+
+WindowedGame::~WindowedGame() {
+  window_.RemoveSink(&sink_);
+  if (textInput_) SDL_StopTextInput();
+}
+
+float WindowedGame::ClampedDelta(float seconds) {
+  return std::clamp(seconds, 0.0f, kLongestFrame);
+}
+
+bool WindowedGame::RunFrame(float dt, const std::filesystem::path& screenshot) {
+  const int width = window_.drawableWidth();
+  const int height = window_.drawableHeight();
+  input_.screenSize = {static_cast<float>(width), static_cast<float>(height)};
+  window_.PumpEvents(runtime_);
+  FollowTextInput();
+  FollowDrawnPlacements();
+  renderer_.SetOutputSize(width, height);
+  if (auto* drawing = runtime_.GetModule<UiDrawing>()) drawing->SetOutputSize(width, height);
+  runtime_.Frame(dt);
+  const bool written = screenshot.empty() || platform::WriteScreenshot(screenshot, width, height);
+  window_.Present();
+  return written;
+}
+
+// The keyboard types text only while an input field is being edited.
+void WindowedGame::FollowTextInput() {
+  const bool wanted = ui_ != nullptr && ui_->wantsTextInput();
+  if (wanted == textInput_) return;
+  textInput_ = wanted;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+// Chase cameras follow their car where it is drawn, between fixed steps, so
+// it does not shake against the scene.
+void WindowedGame::FollowDrawnPlacements() {
+  for (platform::VehicleCamera* camera : runtime_.FindObjectsOfType<platform::VehicleCamera>()) {
+    camera->followDrawnPlacement = true;
+  }
+}
+
+}  // namespace game::window
