@@ -8,10 +8,10 @@
 // accounts. --screenshot writes a PNG of the frame at game time
 // --after-seconds and ends the game there.
 //
-//   drive [--data-dir DIR] [--headless] [--screenshot FILE --after-seconds S]
+//   drive [--data-dir DIR] [--headless] [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
-//         [--screenshot FILE --after-seconds S]
+//         [--screenshot FILE --after-seconds S [--paused]]
 //
 // Exit status: 0 on success, 1 when the autopilot's run failed, 2 on bad
 // arguments, 3 when progress could not be saved (a read-only save file, a
@@ -60,6 +60,7 @@ struct Arguments {
   std::string summary;
   std::string screenshot;
   float afterSeconds = 0.0f;
+  bool paused = false;
   bool hasLevel = false;
   bool hasVehicle = false;
   bool hasSeed = false;
@@ -101,14 +102,18 @@ int ReportAccounts(const std::filesystem::path& directory) {
   return autoplay::kExitNotSaved;
 }
 
-// A run the window ended early: the picture taken, or the window closed.
-int PictureStatus(const game::window::WindowRunView* view, const Arguments& args,
+// A run that ended with its picture, or when the window was closed: the
+// picture's file, else the outcome so far.
+int EndedByWindow(const game::window::WindowRunView* view, const Arguments& args,
                   const autoplay::AutoplayResult& result) {
   if (result.unsavedWrites != 0) {
     std::fputs(autoplay::ProgressLine(result.unsavedWrites).c_str(), stdout);
     return autoplay::kExitNotSaved;
   }
-  if (args.screenshot.empty()) return autoplay::kExitSuccess;
+  if (args.screenshot.empty()) {
+    std::puts("The window was closed before the run's outcome");
+    return autoplay::kExitSuccess;
+  }
   if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
   std::printf("Screenshot: %s\n", args.screenshot.c_str());
   return autoplay::kExitSuccess;
@@ -135,7 +140,7 @@ std::unique_ptr<platform::Window> OpenWindow(const Arguments& args) {
 }
 
 game::window::PictureRequest Picture(const Arguments& args) {
-  return {args.screenshot, args.afterSeconds};
+  return {args.screenshot, args.afterSeconds, args.paused};
 }
 
 int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
@@ -170,7 +175,7 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
-  if (result.stopped) return PictureStatus(view.get(), args, result);
+  if (result.stopped || !args.screenshot.empty()) return EndedByWindow(view.get(), args, result);
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
   bool written = true;
   if (!args.summary.empty()) written = WriteSummary(args.summary, result);
@@ -222,6 +227,8 @@ int main(int argc, char** argv) {
                      "Write a PNG of the frame at --after-seconds to this file and stop");
   game::drive::AddDecimalOption(app, "--after-seconds", args.afterSeconds,
                                 "Game seconds before the screenshot")
+      ->needs(screenshot);
+  app.add_flag("--paused", args.paused, "Press pause just before the screenshot")
       ->needs(screenshot);
   screenshot->excludes("--headless");
   try {

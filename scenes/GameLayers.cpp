@@ -11,6 +11,7 @@ void RegisterGameLayers(platform::Runtime& runtime) {
   registry.SetName(layers::kBuilding, "Building");
   registry.SetName(layers::kProp, "Prop");
   registry.SetName(layers::kVolume, "Volume");
+  registry.SetName(layers::kMinimap, "Minimap");
 }
 
 }  // namespace game

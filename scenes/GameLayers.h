@@ -13,6 +13,7 @@ inline constexpr int kVehicle = 9;    // every car, player or not
 inline constexpr int kBuilding = 10;  // buildings, walls, kerbs
 inline constexpr int kProp = 11;      // street furniture that can be knocked over
 inline constexpr int kVolume = 12;    // trigger volumes: checkpoints, finish lines, pickups
+inline constexpr int kMinimap = 13;   // drawn by the minimap's camera only: its route line
 
 }  // namespace game::layers
 

@@ -140,6 +140,7 @@ class Play {
       const MissionResult shown = mission->result();
       result.rank = shown.rank;
       result.seconds = shown.seconds;
+      ShowOutcome();
       return shown.outcome == MissionOutcome::Success;
     }
     result.seconds = runtime_.clock().time;
@@ -151,6 +152,14 @@ class Play {
   }
 
  private:
+  // The view's frames after the outcome, hands off the controls.
+  void ShowOutcome() {
+    if (options_.view == nullptr) return;
+    Autopilot::Apply(input_, {});
+    while (options_.view->KeepShowing() && options_.view->Frame(runtime_, kFrameSeconds)) {
+    }
+  }
+
   bool NextFrame() {
     if (options_.view != nullptr) return options_.view->Frame(runtime_, kFrameSeconds);
     runtime_.Frame(kFrameSeconds);

@@ -63,6 +63,9 @@ class RunView {
   virtual void Attach(platform::Runtime& runtime) = 0;
   // Runs and shows one frame of dt seconds; false ends the run there.
   virtual bool Frame(platform::Runtime& runtime, float dt) = 0;
+  // After the outcome: true while the view wants more frames of the scene
+  // as it stands (the panels that show the outcome).
+  virtual bool KeepShowing() const = 0;
   // Before the runtime goes.
   virtual void Detach() = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/window/Window.h"
 #include "scenes/GameSetup.h"
 #include "scenes/gameplay/GamePlayScene.h"
+#include "ui/UiManager.h"
 
 namespace game::window {
 namespace {
@@ -47,12 +48,22 @@ class FrameTimer {
   uint64_t last_ = SDL_GetPerformanceCounter();
 };
 
+// As the overlay's pause button does.
+void PressPause() {
+  if (UiManager* ui = UiManager::instance()) {
+    ui->ActivePausePanel();
+  } else {
+    platform::log::Error("No game overlay to pause the game for the picture");
+  }
+}
+
 }  // namespace
 
 std::filesystem::path PictureTaker::FileFor(const platform::Runtime& runtime, float dt) {
-  if (taken_ || request_.file.empty()) return {};
+  if (!pending()) return {};
   if (runtime.clock().time + dt < request_.afterSeconds) return {};
   taken_ = true;
+  if (request_.paused) PressPause();
   return request_.file;
 }
 

@@ -21,6 +21,7 @@ class WindowedGame;
 struct PictureRequest {
   std::filesystem::path file;
   float afterSeconds = 0.0f;
+  bool paused = false;  // the pause button is pressed just before the picture's frame
 };
 
 // Decides which frame is the picture's: the first whose game time reaches
@@ -33,6 +34,7 @@ class PictureTaker {
   // but for the picture's frame.
   std::filesystem::path FileFor(const platform::Runtime& runtime, float dt);
   bool taken() const { return taken_; }
+  bool pending() const { return !taken_ && !request_.file.empty(); }
 
  private:
   PictureRequest request_;
@@ -48,6 +50,7 @@ class WindowRunView : public autoplay::RunView {
 
   void Attach(platform::Runtime& runtime) override;
   bool Frame(platform::Runtime& runtime, float dt) override;
+  bool KeepShowing() const override { return picture_.pending(); }
   void Detach() override;
 
   bool pictureWritten() const { return written_; }

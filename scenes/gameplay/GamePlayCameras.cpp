@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -42,6 +43,12 @@ constexpr LayerDistance kLayerDistances[] = {
 constexpr float kMinimapTargetDelay = 1.0f;
 constexpr float kRouteWidth = 6.0f;  // m: thick enough to read from 650 m up
 constexpr platform::Color kRouteColour{0.1f, 0.85f, 1.0f, 1.0f};
+// The minimap's corner of the screen, bottom right, clear of the HUD.
+constexpr platform::ViewportRect kMinimapRect{0.78f, 0.04f, 0.2f, 0.32f};
+constexpr platform::Color kMinimapBackground{0.08f, 0.09f, 0.11f, 1.0f};
+constexpr uint32_t kMinimapOnly = 1u << layers::kMinimap;
+// Degrees: the blocks around the player from the map's height, not the whole town.
+constexpr float kMinimapFieldOfView = 25.0f;
 
 // The fly-over of free driving: from high above the town ahead, round to
 // behind the car where the chase camera waits. Offsets are from the spot the
@@ -80,11 +87,16 @@ GameObject& BuildMinimap(Runtime& runtime) {
                                           platform::Euler(90.0f, 0.0f, 0.0f));
   auto& camera = lens.AddComponent<platform::Camera>();
   camera.farClipPlane = MapScript::kMapFarClipPlane;
-  // Under the chase camera's view: the window has no corner of its own for it yet.
-  camera.depth = -1.0f;
+  camera.fieldOfView = kMinimapFieldOfView;
+  // Over the chase camera's view, in its own corner.
+  camera.depth = 1.0f;
+  camera.rect = kMinimapRect;
+  camera.clearFlags = platform::Camera::ClearFlags::SolidColor;
+  camera.backgroundColor = kMinimapBackground;
   map.mapCamera = &lens;
 
   GameObject& route = runtime.CreateObject("MinimapRoute", &minimap.transform());
+  route.SetLayer(layers::kMinimap);
   auto& line = route.AddComponent<platform::LineRenderer>();
   line.width = kRouteWidth;
   line.color = kRouteColour;
@@ -106,7 +118,7 @@ GameObject& BuildMinimap(Runtime& runtime) {
 GameObject& BuildFlyingCamera(Runtime& runtime) {
   GameObject& flying = runtime.CreateObject("ActionCamera");
   flying.SetTag("MainCamera");
-  flying.AddComponent<platform::Camera>();
+  flying.AddComponent<platform::Camera>().cullingMask &= ~kMinimapOnly;
   flying.AddComponent<platform::AudioListener>();
   flying.SetActive(false);
   return flying;
@@ -161,6 +173,8 @@ void BuildFlyOver(Runtime& runtime, GameObject& mainCamera, GameObject& minimapC
 }  // namespace
 
 void BuildCameras(Runtime& runtime, GameObject& mainCamera, const GamePlayOverlay&) {
+  if (auto* camera = mainCamera.GetComponent<platform::Camera>())
+    camera->cullingMask &= ~kMinimapOnly;
   AddShake(mainCamera);
   AddClipping(mainCamera);
   GameObject& minimapCamera = BuildMinimap(runtime);

@@ -41,6 +41,7 @@ constexpr Color kButton{0.95f, 0.6f, 0.1f, 1.0f};
 constexpr Color kNitro{0.2f, 0.8f, 1.0f, 1.0f};
 
 constexpr int kRaceTableRows = 6;
+constexpr int kCountdownFontSize = 240;
 constexpr int kFacesPerMood = 3;
 
 // Pinned at `anchor` of its parent (its own pivot there too), moved by
@@ -157,9 +158,15 @@ void AddHud(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& over
                        {kTop, {0, 130}, {1000, 70}}, 44);
   overlay.freeDrivingNotice = &notice.gameObject();
 
+  // Each count is its number over a clear image (the countdown shows and
+  // hides the images): a picture without pixels would be a white square.
   for (const char* count : {"3", "2", "1"}) {
-    Image& image = Picture(rt, canvas, std::string("Countdown ") + count,
-                           {kCentre, {0, 0}, {320, 320}}, Sprite(std::string("Count ") + count));
+    const Box box{kCentre, {0, 0}, {320, 320}};
+    Image& image = Picture(rt, canvas, std::string("Countdown ") + count, box, nullptr);
+    image.color = Color::clear;
+    Text& number = Label(rt, image.transform(), "Number", count, {kCentre, {0, 0}, box.size},
+                         kCountdownFontSize);
+    number.color = kButton;
     image.gameObject().SetActive(false);
     ui.raceCounterImages.push_back(&image);
   }

@@ -1,5 +1,6 @@
 #include "scenes/gameplay/GamePlayScene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -46,6 +49,9 @@ using scene::GamePlayOverlay;
 using scene::SetActive;
 
 constexpr float kFreeDrivingNoticeSeconds = 6.0f;
+constexpr platform::Color kSkyZenith{0.32f, 0.55f, 0.9f, 1.0f};
+constexpr platform::Color kSkyGround{0.36f, 0.35f, 0.33f, 1.0f};
+constexpr float kSkyExposure = 1.15f;
 
 // Free driving starts on the middle north-south road, heading north.
 const scene::LanePoint kOpenWorldStart = scene::OnRoad({2, 2}, {2, 3}, 30.0f);
@@ -105,6 +111,17 @@ void BuildSun(Runtime& runtime) {
   auto& light = sun.AddComponent<platform::Light>();
   light.type = platform::Light::Type::Directional;
   light.intensity = 1.0f;
+}
+
+// The day's sky until a day and night cycle sets its own: a gradient from
+// the zenith's blue down to a haze at the horizon and the ground's grey.
+void SetDaySky(Runtime& runtime) {
+  auto* settings = runtime.GetModule<platform::RenderSettings>();
+  if (settings == nullptr) return;  // nothing is drawn without them
+  auto sky = std::make_shared<platform::Material>("GamePlay sky", kSkyZenith);
+  sky->SetColor("_GroundColor", kSkyGround);
+  sky->SetFloat("_Exposure", kSkyExposure);
+  settings->skybox = std::move(sky);
 }
 
 MissionsManager* FindMission(const std::vector<MissionsManager*>& missions, int32_t id) {
@@ -212,6 +229,7 @@ void BuildGamePlayScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   s.timer->timerText = overlay.timerText;
   GameObject& mainCamera = BuildMainCamera(runtime);
   BuildSun(runtime);
+  SetDaySky(runtime);
   GameObject& openWorld = BuildOpenWorld(runtime, missions, overlay);
   scene::BuildCameras(runtime, mainCamera, overlay);
   scene::BuildStreetFurniture(runtime);

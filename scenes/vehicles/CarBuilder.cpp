@@ -1,5 +1,7 @@
 #include "scenes/vehicles/CarBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,19 @@ std::shared_ptr<Material> FirstOf(const std::vector<std::shared_ptr<Material>>& 
   return std::make_shared<Material>();
 }
 
+// The boxes of the body have no wheel arches: the tyre is drawn far enough
+// along its axle that its outer face stands out of the body's side, where
+// the physics' track alone would hide it inside. Drawing only; the wheel's
+// contact stays where the track puts it.
+constexpr float kTyreOutside = 0.05f;  // m of tyre beyond the body's side
+constexpr int kTyreSegments = 16;
+
+float TyreStandOut(const CarSpec& spec, float x) {
+  const float outerFace = std::abs(x) + spec.wheelWidth * 0.5f;
+  const float shift = std::max(0.0f, spec.bodySize.x * 0.5f + kTyreOutside - outerFace);
+  return x < 0.0f ? -shift : shift;
+}
+
 platform::WheelCollider& AddWheel(Runtime& runtime, GameObject& root, const CarSpec& spec,
                                   const char* name, float x, float z,
                                   const std::shared_ptr<Material>& rim) {
@@ -53,8 +68,10 @@ platform::WheelCollider& AddWheel(Runtime& runtime, GameObject& root, const CarS
   wheel.sidewaysFrictionStiffness = spec.sidewaysStiffness;
   GameObject& model = AddPart(runtime, mount, "Model", Vec3(0.0f, -restDrop, 0.0f));
   auto& renderer = model.AddComponent<platform::MeshRenderer>();
-  const float diameter = 2.0f * spec.wheelRadius;
-  renderer.mesh = Mesh::Box(Vec3(spec.wheelWidth, diameter, diameter));
+  auto tyre = std::make_shared<Mesh>(std::string(spec.name) + " " + name);
+  tyre->AddCylinder(spec.wheelRadius, spec.wheelWidth, kTyreSegments,
+                    Vec3(TyreStandOut(spec, x), 0.0f, 0.0f), platform::Euler(0.0f, 0.0f, 90.0f));
+  renderer.mesh = tyre;
   renderer.materials = {rim};
   return wheel;
 }

@@ -25,7 +25,9 @@
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleSceneManager.h"
@@ -40,6 +42,7 @@
 #include "ui/UiManager.h"
 #include "world/CustomEventOnTrigger.h"
 #include "world/CustomTimer.h"
+#include "world/MapScript.h"
 
 namespace {
 
@@ -440,9 +443,15 @@ TEST_F(GamePlayScene, TheOverlayHoldsEveryReferenceItsScreensUseHiddenUntilNeede
     EXPECT_FALSE((*hidden)->activeSelf()) << (*hidden)->name();
   }
   ASSERT_EQ(ui->raceCounterImages.size(), 3u);
-  for (const auto& image : ui->raceCounterImages) {
+  const char* const counts[] = {"3", "2", "1"};
+  for (size_t i = 0; i < ui->raceCounterImages.size(); ++i) {
+    const auto& image = ui->raceCounterImages[i];
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->gameObject().activeSelf());
+    // Shown as its number: the image itself has no picture to show.
+    const auto numbers = image->gameObject().GetComponentsInChildren<platform::Text>(true);
+    ASSERT_EQ(numbers.size(), 1u) << image->name();
+    EXPECT_EQ(numbers[0]->text, counts[i]);
   }
   // A row for every car of the biggest race, the player included.
   size_t biggest = 0;
@@ -478,6 +487,45 @@ TEST_F(GamePlayScene, TheMissionClockShowsOnItsOwnHiddenTextAndTheCameraIsTheVeh
   EXPECT_NE(camera.GetComponent<platform::VehicleCamera>(), nullptr);
   EXPECT_EQ(platform::Camera::main(), camera.GetComponent<platform::Camera>());
   EXPECT_FALSE(h.runtime.FindObjectsOfType<platform::Light>().empty());
+}
+
+TEST_F(GamePlayScene, TheMinimapHasItsCornerAndOnlyItDrawsTheRoute) {
+  const auto* map = h.runtime.FindObjectOfType<game::MapScript>(true);
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->lr);
+  ASSERT_TRUE(map->mapCamera);
+  const uint32_t route = 1u << map->lr->gameObject().layer();
+  const auto* minimap = map->mapCamera->GetComponent<platform::Camera>();
+  const auto* chase = vehicles.activeMainCamera->GetComponent<platform::Camera>();
+  ASSERT_NE(minimap, nullptr);
+  EXPECT_NE(minimap->cullingMask & route, 0u);
+  EXPECT_EQ(chase->cullingMask & route, 0u) << "the route is for the map, not the road";
+  for (const platform::Camera* other : h.runtime.FindObjectsOfType<platform::Camera>(true)) {
+    if (other->gameObject().CompareTag("MainCamera")) {
+      EXPECT_EQ(other->cullingMask & route, 0u) << other->name();
+    }
+  }
+  EXPECT_GT(minimap->depth, chase->depth) << "drawn over the chase view";
+  const platform::ViewportRect& r = minimap->rect;
+  EXPECT_GT(r.width * r.height, 0.0f);
+  EXPECT_LT(r.width * r.height, 0.15f) << "a corner, not the screen";
+  EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= 1.0f && r.y + r.height <= 1.0f);
+}
+
+TEST(GamePlaySceneSky, IsAGradientWithItsExposure) {
+  Harness h;
+  auto& settings = h.runtime.AddModule<platform::RenderSettings>();
+  game::RegisterGameTags(h.runtime);
+  game::RegisterGameLayers(h.runtime);
+  {
+    platform::Runtime::BuildScope build(h.runtime);
+    game::BuildGamePlayScene(h.runtime, std::make_shared<game::GameDataManager>());
+  }
+  ASSERT_NE(settings.skybox, nullptr) << "the camera clears to the sky";
+  EXPECT_NE(settings.skybox->GetColor("_GroundColor"), platform::Color::clear);
+  EXPECT_NE(settings.skybox->GetColor("_GroundColor"), settings.skybox->color);
+  EXPECT_TRUE(settings.skybox->HasFloat("_Exposure"));
+  EXPECT_GT(settings.skybox->GetFloat("_Exposure"), 0.0f);
 }
 
 TEST(GamePlaySceneWithoutVehicles, SaysItsCameraCannotBeTheVehiclesOne) {

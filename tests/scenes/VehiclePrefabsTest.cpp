@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -114,6 +115,13 @@ TEST_P(Prefab, IsOneCarOnTheVehicleLayerStandingOnItsWheelsWithItsOwnMaterials) 
         wheel->transform().GetChild(0)->gameObject().GetComponent<platform::MeshRenderer>();
     ASSERT_NE(rim, nullptr);
     EXPECT_EQ(rim->material(), materials.rimMaterials.front());
+    ASSERT_TRUE(rim->mesh);
+    float outer = 0.0f;  // m from the car's middle, across
+    for (const Vec3& v : rim->mesh->vertices) {
+      outer = std::max(outer, std::abs(wheel->transform().localPosition().x + v.x));
+    }
+    EXPECT_GT(outer, spec.bodySize.x * 0.5f + 0.01f)
+        << wheel->name() << ": its tyre shows beside the body, not inside it";
   }
   EXPECT_NEAR(car.transform().position().y, 0.0f, 0.03f)
       << "resting on its springs at their target";
