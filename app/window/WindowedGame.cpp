@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/window/PanelFocus.h"
 #include "app/window/UiDrawing.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -38,6 +39,7 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
       renderer_(runtime.AddModule<platform::Renderer>(runtime)),
       sink_(input_) {
   runtime.AddModule<UiDrawing>(runtime);
+  if (ui_ != nullptr) runtime.AddModule<PanelFocus>(*ui_);
   window_.AddSink(&sink_);
   SDL_StopTextInput();
 }
