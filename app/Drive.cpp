@@ -2,11 +2,12 @@
 // the player drives "GamePlay" in it on the saved mission and car (free
 // driving when no mission is saved). With --play the autopilot plays a
 // mission (or drives freely) on that save file and reports the run, shown in
-// the window as it goes. --headless, or a window that cannot open (one line
-// says why), plays without one: --play as fast as the machine allows, and
-// without --play the runtime boots on the save file and reports the stored
+// the window as it goes. Where no window opens, one line says why and it
+// plays headless, as fast as the machine allows: the --play run, or without
+// --play the autopilot's race of seed 1. --headless forces that; without
+// --play it boots the runtime on the save file and reports the stored
 // accounts. --screenshot writes a PNG of the frame at game time
-// --after-seconds and ends the game there.
+// --after-seconds (--paused: with the pause panel open) and ends the game.
 //
 //   drive [--data-dir DIR] [--headless] [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
@@ -48,6 +49,8 @@
 namespace {
 
 namespace autoplay = game::autoplay;
+
+constexpr uint64_t kFallbackSeed = 1;  // the race played where no window opens
 
 struct Arguments {
   std::string dataDir;
@@ -114,7 +117,11 @@ int EndedByWindow(const game::window::WindowRunView* view, const Arguments& args
     std::puts("The window was closed before the run's outcome");
     return autoplay::kExitSuccess;
   }
-  if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
+  if (view == nullptr) {
+    platform::log::Error("No screenshot without the game window");
+    return autoplay::kExitFailure;
+  }
+  if (!view->pictureWritten()) return autoplay::kExitFailure;
   std::printf("Screenshot: %s\n", args.screenshot.c_str());
   return autoplay::kExitSuccess;
 }
@@ -131,8 +138,10 @@ bool WriteSummary(const std::string& file, const autoplay::AutoplayResult& resul
 // The game's window, or null (with one line saying why) when it cannot open.
 std::unique_ptr<platform::Window> OpenWindow(const Arguments& args) {
   platform::WindowSettings settings;
-  // A picture is taken as fast as the frames are drawn.
+  // A picture is taken as fast as the frames are drawn, in a window that
+  // need not show (so it also opens on SDL's offscreen driver).
   settings.vsync = args.screenshot.empty();
+  settings.hidden = !args.screenshot.empty();
   platform::WindowOpening opened = platform::Window::Open(settings);
   if (!opened.window)
     platform::log::Info("No game window (" + opened.failure + "): playing headless");
@@ -182,18 +191,22 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   return autoplay::ExitStatus(result, written);
 }
 
-// Without --play: the player's game in the window, or the stored accounts
-// without one.
+// Without --play: the player's game in the window. With --headless, the
+// stored accounts; where no window opens, the autopilot's race of seed 1.
 int Play(const Arguments& args, const std::filesystem::path& directory) {
   if (args.headless) return ReportAccounts(directory);
-  std::unique_ptr<platform::Window> window;
   {
     const auto lock = HoldDirectory(directory);
     if (!lock) return autoplay::kExitDirectoryInUse;
-    window = OpenWindow(args);
+    const std::unique_ptr<platform::Window> window = OpenWindow(args);
     if (window) return game::window::PlayInWindow(*window, directory, Picture(args));
   }
-  return ReportAccounts(directory);
+  Arguments race = args;
+  race.headless = true;
+  race.play = std::string(autoplay::PlayModeName(autoplay::PlayMode::Race));
+  race.seed = kFallbackSeed;
+  race.hasSeed = true;
+  return Autoplay(race, directory);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ struct DriveRun {
 
 DriveRun Drive(const std::string& arguments) {
   DriveRun run;
-  std::string command = std::string(TC_DRIVE_PATH) + " " + arguments + " 2>/dev/null";
+  // Headless: where there is a display drive would otherwise open its window and play.
+  std::string command = std::string(TC_DRIVE_PATH) + " --headless " + arguments + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[256];
