@@ -139,7 +139,7 @@ TEST_P(MissionAutoplay, WinsCreditsTheRewardToTheSaveFileAndTheNextRunReadsItBac
     EXPECT_EQ(store->GetInt("Cash"), after) << "the reward is in the real save file";
     EXPECT_EQ(store->GetInt("CurrentMissionID"), m.id) << "stored as the menu stores it";
   }
-  const DriveRun next = Drive(dir, "");
+  const DriveRun next = Drive(dir, "--headless");
   EXPECT_EQ(next.status, 0);
   EXPECT_EQ(next.output,
             "Cash: " + std::to_string(after) + "\nGold: " + std::to_string(kStartingGold) + "\n");
@@ -240,7 +240,7 @@ TEST(DriveAutoplay, ADataDirectoryHeldByARunningGameIsRefusedWithFourAndFreedWhe
     // This test's process is the running game.
     platform::DataDirectoryLock running(dir.path());
     ASSERT_FALSE(running.inUse());
-    for (const char* arguments : {"--headless --play race --seed 1", ""}) {
+    for (const char* arguments : {"--headless --play race --seed 1", "--headless", ""}) {
       SCOPED_TRACE(arguments);
       const DriveRun run = Drive(dir, arguments);
       EXPECT_EQ(run.status, 4) << run.output;
