@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEventSystem.h"
 #include "ui/UiManager.h"
@@ -38,7 +39,18 @@ platform::GameObject* FirstChoice(platform::GameObject& panel) {
   return nullptr;
 }
 
+void PanelFocus::FollowPauseKey(const platform::GameObject* panel) {
+  UiManager* ui = UiManager::instance();
+  if (ui == nullptr || !input_.GetActionDown(platform::InputAction::Pause)) return;
+  if (panel == nullptr) {
+    ui->ActivePausePanel();
+  } else if (panel == ui->pausePanel.get()) {
+    ui->OnResumeButton();
+  }
+}
+
 void PanelFocus::FrameStarted() {
+  FollowPauseKey(ShownPanel());
   platform::GameObject* panel = ShownPanel();
   events_.sendNavigationEvents = panel != nullptr;
   if (panel == nullptr || Inside(events_.currentSelectedGameObject(), *panel)) return;

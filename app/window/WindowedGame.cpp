@@ -39,7 +39,7 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
       renderer_(runtime.AddModule<platform::Renderer>(runtime)),
       sink_(input_) {
   runtime.AddModule<UiDrawing>(runtime);
-  if (ui_ != nullptr) runtime.AddModule<PanelFocus>(*ui_);
+  if (ui_ != nullptr) runtime.AddModule<PanelFocus>(*ui_, input_);
   window_.AddSink(&sink_);
   SDL_StopTextInput();
 }

@@ -1,6 +1,6 @@
 // The keyboard on the real scene's panels: each panel starts on its going-on
-// or restart button, Return takes it, and while driving the arrow keys move
-// no focus.
+// or restart button, Return takes it, Escape pauses and resumes, and while
+// driving the arrow keys move no focus.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct PanelFocusOnGamePlay : testing_support::GamePlaySession {
     events = h.runtime.GetModule<platform::UiEventSystem>();
     input = h.runtime.GetModule<platform::Input>();
     ASSERT_NE(events, nullptr);
-    h.runtime.AddModule<game::window::PanelFocus>(*events);
+    h.runtime.AddModule<game::window::PanelFocus>(*events, *input);
     Open(mission);
     ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 20));
     h.RunFrames(5);
@@ -71,6 +71,18 @@ TEST_F(PanelFocusOnGamePlay, EachPanelStartsOnItsChoiceAndReturnTakesIt) {
   EXPECT_TRUE(events->currentSelectedGameObject()->transform().IsChildOf(ui.failPanel->transform()))
       << "the failure panel's own restart";
   ExpectNoErrors();
+}
+
+TEST_F(PanelFocusOnGamePlay, EscapePausesAndResumes) {
+  Start(20);
+  UiManager& ui = *UiManager::instance();
+  Press(Key::Escape);
+  EXPECT_TRUE(ui.pausePanel->activeSelf());
+  Press(Key::Escape);
+  EXPECT_FALSE(ui.pausePanel->activeSelf());
+  ui.failPanel->SetActive(true);
+  Press(Key::Escape);
+  EXPECT_FALSE(ui.pausePanel->activeSelf()) << "no pause over the outcome";
 }
 
 TEST_F(PanelFocusOnGamePlay, TheArrowsMoveBetweenTheSuccessPanelsButtons) {
