@@ -26,6 +26,7 @@
 
 namespace game {
 
+class ControlsScreen;
 class MediationHandler;
 
 class UiManager : public platform::Component, public MissionScreens {
@@ -37,6 +38,7 @@ class UiManager : public platform::Component, public MissionScreens {
   platform::Ref<platform::GameObject> failPanel;
   platform::Ref<platform::GameObject> pausePanel;
   platform::Ref<platform::GameObject> dataLoadingPanel;
+  platform::Ref<ControlsScreen> controlsScreen;
   platform::Ref<platform::Text> failText;
   platform::Ref<platform::Text> cashPrice;
   platform::Ref<platform::Text> missionTriggerPanel_MissionName;
@@ -131,6 +133,8 @@ class UiManager : public platform::Component, public MissionScreens {
 
   void OnCreated() override;
   void OnFirstTick() override;
+  // The pause control, and the focus of the keyboard and controllers.
+  void OnTick() override;
   void OnDestroyed() override;
 
  private:
@@ -141,10 +145,15 @@ class UiManager : public platform::Component, public MissionScreens {
   void OfferMultiplier(void (UiManager::*payout)());
   void SetTimeScaleAndAudio(float timeScale, bool audioPaused);
   bool Online() const;
+  void OnPauseControl();
+  platform::GameObject* TopPanel() const;
+  void KeepFocus();
 
   MissionReward reward_;
   int64_t raceStatusRebuilds_ = 0;
   platform::Ref<MediationHandler> mediation_;
+  platform::Ref<platform::GameObject> focusedPanel_;
+  bool listenedLastTick_ = false;
   static platform::Ref<UiManager> instance_;
 };
 
