@@ -17,6 +17,7 @@
 #include "platform/ui/TouchDrivingControls.h"
 #include "scenes/gameplay/SceneCalls.h"
 #include "ui/ControlsScreen.h"
+#include "ui/SettingsSection.h"
 #include "ui/UiManager.h"
 
 namespace game::scene {
@@ -238,7 +239,41 @@ void AddCheckpointStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
   ui.checkpointsStatusPanel = &panel;
 }
 
-void AddPausePanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay) {
+// A slider the player drags or steps with the focus, its fill up to the value.
+platform::Slider& SettingSlider(Runtime& rt, Transform& parent, std::string name, const Box& box) {
+  GameObject& object = Backed(Element(rt, parent, std::move(name), box), kShade);
+  auto& slider = object.AddComponent<platform::Slider>();
+  GameObject& fill = Backed(Stretched(rt, object.transform(), "Fill"), kButton);
+  slider.fillRect = fill.GetComponent<platform::RectTransform>();
+  return slider;
+}
+
+// Beside the pause panel's buttons: a label and a control per setting.
+void AddSettings(Runtime& rt, Transform& panel, SettingsSection& settings) {
+  Transform& at = Element(rt, panel, "Settings", {kCentre, {430, 50}, {400, 420}}).transform();
+  Label(rt, at, "Title", "设置", {kTop, {0, 0}, {400, 60}}, 40);
+  auto label = [&](const char* name, const char* text, float y) {
+    Label(rt, at, name, text, {kTopLeft, {0, y}, {170, 60}}, 30);
+  };
+  auto toggle = [&](const char* name, void (SettingsSection::*flip)(), float y) {
+    return AddButton(rt, at, name, "", {kTopRight, {0, y}, {220, 60}}, {Call(settings, flip)})
+        .gameObject()
+        .GetComponentInChildren<Text>(true);
+  };
+  label("RenderScaleLabel", "画面比例", 80);
+  settings.renderScale = &SettingSlider(rt, at, "RenderScale", {kTopRight, {0, 95}, {220, 30}});
+  label("FullscreenLabel", "全屏", 150);
+  settings.fullscreenText = toggle("FullscreenButton", &SettingsSection::ToggleFullscreen, 150);
+  label("VsyncLabel", "垂直同步", 220);
+  settings.vsyncText = toggle("VsyncButton", &SettingsSection::ToggleVsync, 220);
+  label("MusicVolumeLabel", "音乐音量", 290);
+  settings.musicVolume = &SettingSlider(rt, at, "MusicVolume", {kTopRight, {0, 305}, {220, 30}});
+  label("SoundVolumeLabel", "音效音量", 360);
+  settings.soundVolume = &SettingSlider(rt, at, "SoundVolume", {kTopRight, {0, 375}, {220, 30}});
+}
+
+void AddPausePanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay,
+                   SettingsSection& settings) {
   GameObject& panel = Screen(rt, canvas, "PausePanel");
   Transform& at = panel.transform();
   Label(rt, at, "Title", "暂停", {kCentre, {0, -260}, {600, 120}}, 80);
@@ -258,6 +293,7 @@ void AddPausePanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverla
             {Call(*ui.controlsScreen.get(), &ControlsScreen::Open)});
   AddButton(rt, at, "HomeButton", "主菜单", {kCentre, {0, 230}, {420, 110}},
             Leave(ui, &UiManager::GoToMainMenu));
+  AddSettings(rt, at, settings);
   ui.pausePanel = &panel;
 }
 
@@ -409,7 +445,7 @@ GamePlayOverlay BuildOverlay(Runtime& runtime) {
   AddCopStatus(runtime, canvas, ui);
   AddCheckpointStatus(runtime, canvas, ui);
   AddMissionPanel(runtime, canvas, ui, overlay);
-  AddPausePanel(runtime, canvas, ui, overlay);
+  AddPausePanel(runtime, canvas, ui, overlay, root.AddComponent<SettingsSection>());
   AddControlsPanel(runtime, canvas, *ui.controlsScreen.get());
   ui.controlsScreen->pausePanel = ui.pausePanel;
   AddSuccessPanel(runtime, canvas, ui);

@@ -9,17 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SaveKeys.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Network.h"
 #include "platform/input/Input.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/support/GamePlaySession.h"
 #include "ui/ControlsScreen.h"
+#include "ui/SettingsSection.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -232,6 +235,41 @@ TEST_F(GamePlayControls, FingersOnTheOnScreenControlsDriveTheCar) {
     EXPECT_EQ(PlayerController()->*c.input, 0.0f) << "let go";
     ++finger;
   }
+}
+
+TEST_F(GamePlayControls, SettingsChangedOnThePausePanelAreSavedAndShownAfterARestart) {
+  Drive();
+  Tap(Key::Escape);
+  ASSERT_TRUE(Shown("PausePanel"));
+  Click("PausePanel/Settings/FullscreenButton");
+  Click("PausePanel/Settings/VsyncButton");
+  // Pressed at its left end, the render scale drops to its least.
+  GameObject* scale = Find("PausePanel/Settings/RenderScale");
+  ASSERT_NE(scale, nullptr);
+  const platform::Rect rect = platform::RectTransform::ScreenRectOf(*scale);
+  const Vec2 leftEnd{rect.x, rect.y + rect.height * 0.5f};
+  input().SetPointer(leftEnd, true);
+  h.RunFrames(1);
+  input().SetPointer(leftEnd, false);
+  h.RunFrames(1);
+
+  platform::SaveStore& save = h.runtime.save();
+  EXPECT_EQ(save.GetInt(game::savekeys::kFullscreen), game::savekeys::kFlagSet);
+  EXPECT_EQ(save.GetInt(game::savekeys::kVsync), 0);
+  EXPECT_FLOAT_EQ(save.GetFloat(game::savekeys::kRenderScale), 0.25f);
+
+  ui().RestartGamePlayScene();
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr && !Shown("DataLoadingPanel"); }, 500));
+  Tap(Key::Escape);
+  ASSERT_TRUE(Shown("PausePanel"));
+  EXPECT_EQ(
+      Find("PausePanel/Settings/FullscreenButton/Caption")->GetComponent<platform::Text>()->text,
+      game::SettingsSection::kOnText);
+  EXPECT_EQ(Find("PausePanel/Settings/VsyncButton/Caption")->GetComponent<platform::Text>()->text,
+            game::SettingsSection::kOffText);
+  EXPECT_FLOAT_EQ(
+      Find("PausePanel/Settings/RenderScale")->GetComponent<platform::Slider>()->value(), 0.25f);
+  ExpectNoErrors();
 }
 
 }  // namespace
