@@ -398,7 +398,7 @@ void UiManager::OnPauseControl() {
 platform::GameObject* UiManager::TopPanel() const {
   const platform::GameObject* controls = controlsScreen ? controlsScreen->panel.get() : nullptr;
   if (controls && controls->activeInHierarchy()) return controlsScreen->panel.get();
-  for (const auto* panel : {&failPanel, &successPanel, &pausePanel}) {
+  for (const auto* panel : {&failPanel, &successPanel, &pausePanel, &missionPanel}) {
     if (Shown(*panel)) return panel->get();
   }
   return nullptr;
@@ -406,11 +406,13 @@ platform::GameObject* UiManager::TopPanel() const {
 
 // While driving nothing has the focus and the steering moves none, so the
 // controller's A stays nitro; a panel that comes up takes the focus on its
-// first button. A wait for a new control moves no focus either.
+// first button. A wait for a new control moves no focus either. The touch
+// controls work only while the car can be driven.
 void UiManager::KeepFocus() {
+  platform::GameObject* top = TopPanel();
+  if (touchControls) touchControls->SetEnabled(top == nullptr || top == missionPanel.get());
   auto* events = runtime().GetModule<platform::UiEventSystem>();
   if (events == nullptr) return;
-  platform::GameObject* top = TopPanel();
   events->sendNavigationEvents = top != nullptr && !listenedLastTick_;
   if (top == focusedPanel_.get()) return;
   focusedPanel_ = top;

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchDrivingControls.h"
 #include "ui/RaceMissionStatus.h"
 
 namespace game {
@@ -39,6 +40,8 @@ class UiManager : public platform::Component, public MissionScreens {
   platform::Ref<platform::GameObject> pausePanel;
   platform::Ref<platform::GameObject> dataLoadingPanel;
   platform::Ref<ControlsScreen> controlsScreen;
+  platform::Ref<platform::GameObject> missionPanel;  // a mission's name and its start button
+  platform::Ref<platform::TouchDrivingControls> touchControls;  // off under the other panels
   platform::Ref<platform::Text> failText;
   platform::Ref<platform::Text> cashPrice;
   platform::Ref<platform::Text> missionTriggerPanel_MissionName;

@@ -409,6 +409,7 @@ void AddMissionPanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOver
   AddButton(rt, at, "CloseButton", "关闭", {kTop, {200, 270}, {340, 110}},
             {SetActive(panel, false)});
   overlay.missionPanel = &panel;
+  ui.missionPanel = &panel;
 }
 
 void AddLoadingPanels(Runtime& rt, Transform& canvas, UiManager& ui) {
@@ -439,7 +440,8 @@ GamePlayOverlay BuildOverlay(Runtime& runtime) {
   Transform& canvas = root.transform();
   ui.controlsScreen = &root.AddComponent<ControlsScreen>();
   AddHud(runtime, canvas, ui, overlay);
-  AddTouchControls(runtime, canvas, root.AddComponent<platform::TouchDrivingControls>());
+  ui.touchControls = &root.AddComponent<platform::TouchDrivingControls>();
+  AddTouchControls(runtime, canvas, *ui.touchControls.get());
   AddPickupNotices(runtime, canvas, ui);
   AddRaceStatus(runtime, canvas, ui);
   AddCopStatus(runtime, canvas, ui);

@@ -237,6 +237,20 @@ TEST_F(GamePlayControls, FingersOnTheOnScreenControlsDriveTheCar) {
   }
 }
 
+TEST_F(GamePlayControls, TheMissionPanelTakesTheFocusAndAPanelOverTheRoadTakesTheFingers) {
+  Drive();
+  ui().missionPanel->SetActive(true);
+  h.RunFrames(1);
+  EXPECT_EQ(Selected(), "StartButton");
+  ui().missionPanel->SetActive(false);
+
+  Tap(Key::Escape);
+  ASSERT_TRUE(Shown("PausePanel"));
+  input().TouchDown(1, CentreOf(*h.runtime.Find("TouchThrottle")));
+  h.RunFrames(2);
+  EXPECT_EQ(input().GetAxis("Vertical"), 0.0f) << "no pedal under the pause panel";
+}
+
 TEST_F(GamePlayControls, SettingsChangedOnThePausePanelAreSavedAndShownAfterARestart) {
   Drive();
   Tap(Key::Escape);
