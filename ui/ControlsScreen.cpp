@@ -17,10 +17,6 @@ void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
 
 }  // namespace
 
-void ControlsScreen::OnCreated() {
-  if (auto* input = runtime().GetModule<platform::Input>()) input->LoadBindings();
-}
-
 void ControlsScreen::Open() {
   SetShown(pausePanel, false);
   SetShown(panel, true);

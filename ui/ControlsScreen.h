@@ -2,7 +2,8 @@
 // The controls screen, opened from the pause panel: a row per driving action
 // with its keyboard and controller controls. Pressing a cell waits for the
 // next key (or controller button or axis), which the input binds, saves with
-// the progress and applies at once; the cell says so while it waits.
+// the progress and applies at once; the cell says so while it waits. The
+// input itself reads the saved mapping before the game's first frame.
 
 #include <string>
 #include <vector>
@@ -36,8 +37,6 @@ class ControlsScreen : public platform::Component {
   // A cell was pressed: its action takes the device's next control.
   void Listen(platform::InputAction action, platform::InputDevice device);
 
-  // The mapping saved with the progress applies from the scene's start.
-  void OnCreated() override;
   void OnTick() override;
 
  private:
