@@ -24,6 +24,10 @@ inline constexpr char kBonusDay[] = "BonusDay";                      // int, 0-6
 inline constexpr char kBonusComplete[] = "BonusComplete";            // flag
 inline constexpr char kBgSoundVolume[] = "BgSoundVolume";            // float, seeded to 0.6
 inline constexpr char kSoundVolume[] = "SoundVolume";                // float
+// Display settings (see GameSettings), read by the window at start.
+inline constexpr char kRenderScale[] = "RenderScale";  // float, 0.25-1.0 of the window, 3D only
+inline constexpr char kFullscreen[] = "Fullscreen";    // flag
+inline constexpr char kVsync[] = "Vsync";              // flag, on when absent
 
 // Prefixes of composed keys: "Level" + level id, "playerVehicle" + vehicle id. Colour skins
 // use the vehicle's name as their prefix.

@@ -19,8 +19,12 @@
 #include "missions/SceneChanges.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Waits.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiEventSystem.h"
+#include "ui/ControlsScreen.h"
 
 namespace game {
 namespace {
@@ -38,6 +42,10 @@ void SetText(const platform::Ref<platform::Text>& text, int64_t value) {
 
 void SetActive(const platform::Ref<platform::GameObject>& object, bool state) {
   if (object) object->SetActive(state);
+}
+
+bool Shown(const platform::Ref<platform::GameObject>& object) {
+  return object && object->activeInHierarchy();
 }
 
 PoliceChase* RunningChase() {
@@ -61,6 +69,19 @@ void ShowSmallBannerAtBottom() {
 
 void HideMediumBanner() {
   if (MediationHandler* ads = MediationHandler::AdManager()) ads->hideMediumBanner();
+}
+
+// The button a panel starts on: going on first, then starting over (a mission's
+// or free driving's), else its first button; an ad offer is never the default.
+platform::GameObject* FirstChoice(platform::GameObject& panel) {
+  for (const char* name : {"ResumeButton", "RestartButton", "RestartFreeDrivingButton"}) {
+    platform::Transform* child = panel.transform().Find(name);
+    if (child == nullptr || !child->gameObject().activeInHierarchy()) continue;
+    const auto* button = child->gameObject().GetComponent<platform::Button>();
+    if (button != nullptr && button->IsInteractable()) return &child->gameObject();
+  }
+  auto* first = panel.GetComponentInChildren<platform::Button>();
+  return first ? &first->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -93,6 +114,11 @@ void UiManager::OnFirstTick() {
     }
   }
   CheckpointRun::ClearCollected();
+}
+
+void UiManager::OnTick() {
+  OnPauseControl();
+  KeepFocus();
 }
 
 void UiManager::OnDestroyed() {
@@ -363,6 +389,48 @@ void UiManager::hidebannar() {
 }
 
 // --- helpers -------------------------------------------------------------------
+
+// Esc or the controller's Start: pause, resume, or leave the controls screen.
+// The key that ended a wait for a new control does nothing more.
+void UiManager::OnPauseControl() {
+  auto* input = runtime().GetModule<platform::Input>();
+  if (input == nullptr) return;
+  const bool listened = listenedLastTick_;
+  listenedLastTick_ = input->listening().has_value();
+  if (listened || listenedLastTick_ || !input->GetActionDown(platform::InputAction::Pause)) return;
+  if (controlsScreen && controlsScreen->isOpen()) {
+    controlsScreen->Back();
+  } else if (Shown(pausePanel)) {
+    OnResumeButton();
+  } else if (!Shown(successPanel) && !Shown(failPanel)) {
+    ActivePausePanel();
+  }
+}
+
+// The panel on top, if any: the one the keyboard and controllers work.
+platform::GameObject* UiManager::TopPanel() const {
+  const platform::GameObject* controls = controlsScreen ? controlsScreen->panel.get() : nullptr;
+  if (controls && controls->activeInHierarchy()) return controlsScreen->panel.get();
+  for (const auto* panel : {&failPanel, &successPanel, &pausePanel, &missionPanel}) {
+    if (Shown(*panel)) return panel->get();
+  }
+  return nullptr;
+}
+
+// While driving nothing has the focus and the steering moves none, so the
+// controller's A stays nitro; a panel that comes up takes the focus on its
+// first button. A wait for a new control moves no focus either. The touch
+// controls work only while the car can be driven.
+void UiManager::KeepFocus() {
+  platform::GameObject* top = TopPanel();
+  if (touchControls) touchControls->SetEnabled(top == nullptr || top == missionPanel.get());
+  auto* events = runtime().GetModule<platform::UiEventSystem>();
+  if (events == nullptr) return;
+  events->sendNavigationEvents = top != nullptr && !listenedLastTick_;
+  if (top == focusedPanel_.get()) return;
+  focusedPanel_ = top;
+  events->SetSelectedGameObject(top ? FirstChoice(*top) : nullptr);
+}
 
 void UiManager::SetTimeScaleAndAudio(float timeScale, bool audioPaused) {
   runtime().clock().timeScale = timeScale;

@@ -22,10 +22,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchDrivingControls.h"
 #include "ui/RaceMissionStatus.h"
 
 namespace game {
 
+class ControlsScreen;
 class MediationHandler;
 
 class UiManager : public platform::Component, public MissionScreens {
@@ -37,6 +39,9 @@ class UiManager : public platform::Component, public MissionScreens {
   platform::Ref<platform::GameObject> failPanel;
   platform::Ref<platform::GameObject> pausePanel;
   platform::Ref<platform::GameObject> dataLoadingPanel;
+  platform::Ref<ControlsScreen> controlsScreen;
+  platform::Ref<platform::GameObject> missionPanel;  // a mission's name and its start button
+  platform::Ref<platform::TouchDrivingControls> touchControls;  // off under the other panels
   platform::Ref<platform::Text> failText;
   platform::Ref<platform::Text> cashPrice;
   platform::Ref<platform::Text> missionTriggerPanel_MissionName;
@@ -131,6 +136,8 @@ class UiManager : public platform::Component, public MissionScreens {
 
   void OnCreated() override;
   void OnFirstTick() override;
+  // The pause control, and the focus of the keyboard and controllers.
+  void OnTick() override;
   void OnDestroyed() override;
 
  private:
@@ -141,10 +148,15 @@ class UiManager : public platform::Component, public MissionScreens {
   void OfferMultiplier(void (UiManager::*payout)());
   void SetTimeScaleAndAudio(float timeScale, bool audioPaused);
   bool Online() const;
+  void OnPauseControl();
+  platform::GameObject* TopPanel() const;
+  void KeepFocus();
 
   MissionReward reward_;
   int64_t raceStatusRebuilds_ = 0;
   platform::Ref<MediationHandler> mediation_;
+  platform::Ref<platform::GameObject> focusedPanel_;
+  bool listenedLastTick_ = false;
   static platform::Ref<UiManager> instance_;
 };
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/window/PanelFocus.h"
 #include "app/window/UiDrawing.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -39,7 +38,6 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
       renderer_(runtime.AddModule<platform::Renderer>(runtime)),
       sink_(input_) {
   runtime.AddModule<UiDrawing>(runtime);
-  if (ui_ != nullptr) runtime.AddModule<PanelFocus>(*ui_, input_);
   window_.AddSink(&sink_);
   SDL_StopTextInput();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/InputBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -13,7 +14,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchDrivingControls.h"
 #include "scenes/gameplay/SceneCalls.h"
+#include "ui/ControlsScreen.h"
+#include "ui/SettingsSection.h"
 #include "ui/UiManager.h"
 
 namespace game::scene {
@@ -34,6 +38,7 @@ constexpr Vec2 kTop{0.5f, 0.0f};
 constexpr Vec2 kTopRight{1.0f, 0.0f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomLeft{0.0f, 1.0f};
+constexpr Vec2 kBottomRight{1.0f, 1.0f};
 
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr Color kCard{0.1f, 0.12f, 0.16f, 0.85f};
@@ -140,8 +145,10 @@ std::vector<std::function<void()>> Leave(UiManager& ui, void (UiManager::*go)())
 }
 
 void AddHud(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay) {
+  // Pointer and touch only: the steering keys and stick must not reach it while driving.
   AddButton(rt, canvas, "PauseButton", "II", {kTopRight, {-30, 30}, {110, 110}},
-            {Call(ui, &UiManager::ActivePausePanel)});
+            {Call(ui, &UiManager::ActivePausePanel)})
+      .navigation = platform::Navigation::None;
   GameObject& gauge =
       Backed(Element(rt, canvas, "NitroGauge", {kBottomLeft, {40, -40}, {360, 36}}), kShade);
   auto& fill = Stretched(rt, gauge.transform(), "NitroFill").AddComponent<Image>();
@@ -239,25 +246,119 @@ void AddCheckpointStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
   ui.checkpointsStatusPanel = &panel;
 }
 
-void AddPausePanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay) {
+// A slider the player drags or steps with the focus, its fill up to the value.
+platform::Slider& SettingSlider(Runtime& rt, Transform& parent, std::string name, const Box& box) {
+  GameObject& object = Backed(Element(rt, parent, std::move(name), box), kShade);
+  auto& slider = object.AddComponent<platform::Slider>();
+  GameObject& fill = Backed(Stretched(rt, object.transform(), "Fill"), kButton);
+  slider.fillRect = fill.GetComponent<platform::RectTransform>();
+  return slider;
+}
+
+// Beside the pause panel's buttons: a label and a control per setting.
+void AddSettings(Runtime& rt, Transform& panel, SettingsSection& settings) {
+  Transform& at = Element(rt, panel, "Settings", {kCentre, {430, 50}, {400, 420}}).transform();
+  Label(rt, at, "Title", "设置", {kTop, {0, 0}, {400, 60}}, 40);
+  auto label = [&](const char* name, const char* text, float y) {
+    Label(rt, at, name, text, {kTopLeft, {0, y}, {170, 60}}, 30);
+  };
+  auto toggle = [&](const char* name, void (SettingsSection::*flip)(), float y) {
+    return AddButton(rt, at, name, "", {kTopRight, {0, y}, {220, 60}}, {Call(settings, flip)})
+        .gameObject()
+        .GetComponentInChildren<Text>(true);
+  };
+  label("RenderScaleLabel", "画面比例", 80);
+  settings.renderScale = &SettingSlider(rt, at, "RenderScale", {kTopRight, {0, 95}, {220, 30}});
+  label("FullscreenLabel", "全屏", 150);
+  settings.fullscreenText = toggle("FullscreenButton", &SettingsSection::ToggleFullscreen, 150);
+  label("VsyncLabel", "垂直同步", 220);
+  settings.vsyncText = toggle("VsyncButton", &SettingsSection::ToggleVsync, 220);
+  label("MusicVolumeLabel", "音乐音量", 290);
+  settings.musicVolume = &SettingSlider(rt, at, "MusicVolume", {kTopRight, {0, 305}, {220, 30}});
+  label("SoundVolumeLabel", "音效音量", 360);
+  settings.soundVolume = &SettingSlider(rt, at, "SoundVolume", {kTopRight, {0, 375}, {220, 30}});
+}
+
+void AddPausePanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& overlay,
+                   SettingsSection& settings) {
   GameObject& panel = Screen(rt, canvas, "PausePanel");
   Transform& at = panel.transform();
   Label(rt, at, "Title", "暂停", {kCentre, {0, -260}, {600, 120}}, 80);
-  AddButton(rt, at, "ResumeButton", "继续", {kCentre, {0, -90}, {420, 110}},
+  AddButton(rt, at, "ResumeButton", "继续", {kCentre, {0, -130}, {420, 110}},
             {Call(ui, &UiManager::OnResumeButton)});
   GameObject& restartMission =
-      AddButton(rt, at, "RestartButton", "重新开始", {kCentre, {0, 50}, {420, 110}},
+      AddButton(rt, at, "RestartButton", "重新开始", {kCentre, {0, -10}, {420, 110}},
                 Leave(ui, &UiManager::OnRestartLevelButton))
           .gameObject();
   restartMission.SetActive(false);
   overlay.restartMissionButton = &restartMission;
   overlay.restartFreeDrivingButton =
-      &AddButton(rt, at, "RestartFreeDrivingButton", "重新开始", {kCentre, {0, 50}, {420, 110}},
+      &AddButton(rt, at, "RestartFreeDrivingButton", "重新开始", {kCentre, {0, -10}, {420, 110}},
                  Leave(ui, &UiManager::RestartGamePlayScene))
            .gameObject();
-  AddButton(rt, at, "HomeButton", "主菜单", {kCentre, {0, 190}, {420, 110}},
+  AddButton(rt, at, "ControlsButton", "操作设置", {kCentre, {0, 110}, {420, 110}},
+            {Call(*ui.controlsScreen.get(), &ControlsScreen::Open)});
+  AddButton(rt, at, "HomeButton", "主菜单", {kCentre, {0, 230}, {420, 110}},
             Leave(ui, &UiManager::GoToMainMenu));
+  AddSettings(rt, at, settings);
   ui.pausePanel = &panel;
+}
+
+// A row per action: its name, then a cell per device that waits for a new
+// control when pressed; a back button returns to the pause panel.
+void AddControlsPanel(Runtime& rt, Transform& canvas, ControlsScreen& controls) {
+  using platform::InputAction;
+  using platform::InputDevice;
+  GameObject& panel = Screen(rt, canvas, "ControlsPanel");
+  Transform& at = panel.transform();
+  Label(rt, at, "Title", "操作设置", {kCentre, {0, -310}, {600, 80}}, 60);
+  Label(rt, at, "KeyboardHeader", "键盘", {kCentre, {0, -250}, {340, 50}}, 32);
+  Label(rt, at, "GamepadHeader", "手柄", {kCentre, {360, -250}, {340, 50}}, 32);
+  struct Action {
+    InputAction action;
+    const char* name;
+  };
+  const Action actions[] = {{InputAction::Throttle, "油门"},  {InputAction::Brake, "刹车"},
+                            {InputAction::SteerLeft, "左转"}, {InputAction::SteerRight, "右转"},
+                            {InputAction::Handbrake, "手刹"}, {InputAction::Nitro, "氮气"},
+                            {InputAction::Pause, "暂停"}};
+  auto cell = [&](Transform& row, InputAction action, InputDevice device, float x) {
+    const std::string name(platform::InputDeviceName(device));
+    platform::Button& button = AddButton(rt, row, name + "Cell", "", {kCentre, {x, 0}, {340, 56}},
+                                         {Call(controls, [action, device](ControlsScreen& screen) {
+                                           screen.Listen(action, device);
+                                         })});
+    return button.gameObject().GetComponentInChildren<Text>(true);
+  };
+  float y = -180.0f;
+  for (const Action& entry : actions) {
+    Transform& row = Element(rt, at, std::string(platform::InputActionName(entry.action)),
+                             {kCentre, {0, y}, {1100, 56}})
+                         .transform();
+    Label(rt, row, "Name", entry.name, {kCentre, {-360, 0}, {340, 56}}, 32);
+    controls.rows.push_back({entry.action, cell(row, entry.action, InputDevice::Keyboard, 0.0f),
+                             cell(row, entry.action, InputDevice::Gamepad, 360.0f)});
+    y += 65.0f;
+  }
+  AddButton(rt, at, "BackButton", "返回", {kCentre, {0, 300}, {420, 80}},
+            {Call(controls, &ControlsScreen::Back)});
+  controls.panel = &panel;
+}
+
+// Steering at the bottom left, the pedals, handbrake and nitro at the bottom
+// right, each held while a finger lies on it.
+void AddTouchControls(Runtime& rt, Transform& canvas, platform::TouchDrivingControls& touch) {
+  auto pad = [&](const char* name, const char* caption, const Box& box) {
+    GameObject& object = Backed(Element(rt, canvas, name, box), kCard);
+    Label(rt, object.transform(), "Caption", caption, {kCentre, {0, 0}, box.size}, 32);
+    return &object;
+  };
+  touch.steerLeft = pad("TouchSteerLeft", "左", {kBottomLeft, {40, -100}, {170, 170}});
+  touch.steerRight = pad("TouchSteerRight", "右", {kBottomLeft, {240, -100}, {170, 170}});
+  touch.throttle = pad("TouchThrottle", "油门", {kBottomRight, {-40, -100}, {170, 220}});
+  touch.brake = pad("TouchBrake", "刹车", {kBottomRight, {-240, -100}, {170, 170}});
+  touch.handbrake = pad("TouchHandbrake", "手刹", {kBottomRight, {-240, -300}, {170, 110}});
+  touch.nitro = pad("TouchNitro", "氮气", {kBottomRight, {-40, -350}, {170, 110}});
 }
 
 void AddSuccessPanel(Runtime& rt, Transform& canvas, UiManager& ui) {
@@ -315,6 +416,7 @@ void AddMissionPanel(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOver
   AddButton(rt, at, "CloseButton", "关闭", {kTop, {200, 270}, {340, 110}},
             {SetActive(panel, false)});
   overlay.missionPanel = &panel;
+  ui.missionPanel = &panel;
 }
 
 void AddLoadingPanels(Runtime& rt, Transform& canvas, UiManager& ui) {
@@ -343,13 +445,18 @@ GamePlayOverlay BuildOverlay(Runtime& runtime) {
   GamePlayOverlay overlay;
   overlay.ui = &ui;
   Transform& canvas = root.transform();
+  ui.controlsScreen = &root.AddComponent<ControlsScreen>();
   AddHud(runtime, canvas, ui, overlay);
+  ui.touchControls = &root.AddComponent<platform::TouchDrivingControls>();
+  AddTouchControls(runtime, canvas, *ui.touchControls.get());
   AddPickupNotices(runtime, canvas, ui);
   AddRaceStatus(runtime, canvas, ui);
   AddCopStatus(runtime, canvas, ui);
   AddCheckpointStatus(runtime, canvas, ui);
   AddMissionPanel(runtime, canvas, ui, overlay);
-  AddPausePanel(runtime, canvas, ui, overlay);
+  AddPausePanel(runtime, canvas, ui, overlay, root.AddComponent<SettingsSection>());
+  AddControlsPanel(runtime, canvas, *ui.controlsScreen.get());
+  ui.controlsScreen->pausePanel = ui.pausePanel;
   AddSuccessPanel(runtime, canvas, ui);
   AddFailPanel(runtime, canvas, ui);
   AddLoadingPanels(runtime, canvas, ui);

@@ -2,7 +2,9 @@
 // The in-game overlay of the gameplay scene: one canvas carrying UiManager
 // with every panel, text, bar and picture it shows, the heads-up display
 // (pause button, nitro gauge, mission clock, start countdown, pickup
-// notices) and the mission panel that starts a mission from free driving.
+// notices), the on-screen touch controls, the settings beside the pause
+// panel's buttons, the controls screen behind it, and the mission panel that
+// starts a mission from free driving.
 // Buttons that only reach UiManager are bound here; the scene binds the rest.
 
 namespace platform {

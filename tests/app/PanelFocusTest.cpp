@@ -1,12 +1,11 @@
-// The keyboard on the real scene's panels: each panel starts on its going-on
-// or restart button, Return takes it, Escape pauses and resumes, and while
-// driving the arrow keys move no focus.
+// The keyboard on the real scene's panels, as the screens handle it: each panel starts on its
+// going-on or restart button, Return takes it, Escape pauses and resumes, and while driving the
+// arrow keys move no focus.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/window/PanelFocus.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiEventSystem.h"
@@ -24,7 +23,6 @@ struct PanelFocusOnGamePlay : testing_support::GamePlaySession {
     events = h.runtime.GetModule<platform::UiEventSystem>();
     input = h.runtime.GetModule<platform::Input>();
     ASSERT_NE(events, nullptr);
-    h.runtime.AddModule<game::window::PanelFocus>(*events, *input);
     Open(mission);
     ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 20));
     h.RunFrames(5);
