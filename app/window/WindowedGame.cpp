@@ -39,6 +39,12 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
       sink_(input_) {
   runtime.AddModule<UiDrawing>(runtime);
   window_.AddSink(&sink_);
+  // Read once with its log line for a value out of range, which is then stored in range, so
+  // the per-frame reads below are quiet. The window opens with its own fullscreen and vsync.
+  settings_ = GameSettings::Load(runtime.save());
+  settings_.Save(runtime.save());
+  settings_.fullscreen = window_.fullscreen();
+  settings_.vsync = window_.vsync();
   SDL_StopTextInput();
 }
 
@@ -58,6 +64,7 @@ bool WindowedGame::RunFrame(float dt, const std::filesystem::path& screenshot) {
   window_.PumpEvents(runtime_);
   FollowTextInput();
   FollowDrawnPlacements();
+  FollowSettings();
   renderer_.SetOutputSize(width, height);
   if (auto* drawing = runtime_.GetModule<UiDrawing>()) drawing->SetOutputSize(width, height);
   runtime_.Frame(dt);
@@ -84,6 +91,16 @@ void WindowedGame::FollowDrawnPlacements() {
   for (platform::VehicleCamera* camera : runtime_.FindObjectsOfType<platform::VehicleCamera>()) {
     camera->followDrawnPlacement = true;
   }
+}
+
+// The settings section of the pause panel stores its changes at once; they apply
+// the frame after, without a restart.
+void WindowedGame::FollowSettings() {
+  const GameSettings stored = GameSettings::Load(runtime_.save());
+  renderer_.settings.renderScale = stored.renderScale;
+  if (stored.fullscreen != settings_.fullscreen) window_.SetFullscreen(stored.fullscreen);
+  if (stored.vsync != settings_.vsync) window_.SetVsync(stored.vsync);
+  settings_ = stored;
 }
 
 }  // namespace game::window

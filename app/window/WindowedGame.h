@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "core/GameSettings.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowEventSink.h"
 
@@ -53,6 +54,7 @@ class WindowedGame {
 
   void FollowTextInput();
   void FollowDrawnPlacements();
+  void FollowSettings();
 
   platform::Window& window_;
   platform::Runtime& runtime_;
@@ -61,6 +63,7 @@ class WindowedGame {
   platform::Renderer& renderer_;
   InputSink sink_;
   bool textInput_ = false;
+  game::GameSettings settings_;  // as last applied
 };
 
 }  // namespace game::window

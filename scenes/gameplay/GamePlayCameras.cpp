@@ -43,8 +43,9 @@ constexpr LayerDistance kLayerDistances[] = {
 constexpr float kMinimapTargetDelay = 1.0f;
 constexpr float kRouteWidth = 6.0f;  // m: thick enough to read from 650 m up
 constexpr platform::Color kRouteColour{0.1f, 0.85f, 1.0f, 1.0f};
-// The minimap's corner of the screen, bottom right, clear of the HUD.
-constexpr platform::ViewportRect kMinimapRect{0.78f, 0.04f, 0.2f, 0.32f};
+// The minimap's corner of the screen, top right under the pause button, clear of the
+// HUD and of the touch buttons along the bottom.
+constexpr platform::ViewportRect kMinimapRect{0.78f, 0.52f, 0.2f, 0.32f};
 constexpr platform::Color kMinimapBackground{0.08f, 0.09f, 0.11f, 1.0f};
 constexpr uint32_t kMinimapOnly = 1u << layers::kMinimap;
 // Degrees: the blocks around the player from the map's height, not the whole town.
