@@ -88,10 +88,7 @@ int ReportAccounts(const std::filesystem::path& directory) {
   int64_t unsaved = 0;
   {
     platform::Runtime runtime;
-    std::unique_ptr<platform::SqliteSaveStore> store =
-        platform::SqliteSaveStore::Open(directory / platform::kSaveFileName);
-    const platform::SqliteSaveStore& saveFile = *store;
-    runtime.SetSaveStore(std::move(store));
+    const platform::SqliteSaveStore& saveFile = autoplay::UseSaveFile(runtime, directory);
     game::RegisterGameTags(runtime);
     game::GameManager* session = game::GameManager::instance();
     runtime.Frame(0.0f);

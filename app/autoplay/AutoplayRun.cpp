@@ -354,10 +354,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     platform::RuntimeSettings settings;
     settings.randomSeed = options.seed;
     platform::Runtime runtime(settings);
-    std::unique_ptr<platform::SqliteSaveStore> store =
-        platform::SqliteSaveStore::Open(options.dataDirectory / platform::kSaveFileName);
-    const platform::SqliteSaveStore& saveFile = *store;
-    runtime.SetSaveStore(std::move(store));
+    const platform::SqliteSaveStore& saveFile = UseSaveFile(runtime, options.dataDirectory);
     SetUpGame(runtime, {options.dataDirectory});
     // Ads stay out of a headless run, whatever the machine's network.
     if (auto* network = runtime.GetModule<platform::Network>()) {
@@ -424,6 +421,15 @@ std::string ProgressLine(int64_t unsavedWrites) {
 int ExitStatus(const AutoplayResult& result, bool summaryWritten) {
   if (result.unsavedWrites > 0) return kExitNotSaved;
   return result.success && summaryWritten ? kExitSuccess : kExitFailure;
+}
+
+const platform::SqliteSaveStore& UseSaveFile(platform::Runtime& runtime,
+                                             const std::filesystem::path& dataDirectory) {
+  std::unique_ptr<platform::SqliteSaveStore> store =
+      platform::SqliteSaveStore::Open(dataDirectory / platform::kSaveFileName);
+  const platform::SqliteSaveStore& saveFile = *store;
+  runtime.SetSaveStore(std::move(store));
+  return saveFile;
 }
 
 }  // namespace game::autoplay

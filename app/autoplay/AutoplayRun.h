@@ -16,7 +16,8 @@
 
 namespace platform {
 class Runtime;
-}
+class SqliteSaveStore;
+}  // namespace platform
 
 namespace game {
 class GameManager;
@@ -122,6 +123,10 @@ std::string ReportText(const AutoplayResult& result);
 // "Progress saved: yes", or "Progress saved: no (...)" naming how many writes were lost; drive
 // prints it after a run and after the stored accounts.
 std::string ProgressLine(int64_t unsavedWrites);
+// Opens the save file of the data directory as the runtime's store; the reference reads the
+// count of writes that did not reach the file, for ProgressLine.
+const platform::SqliteSaveStore& UseSaveFile(platform::Runtime& runtime,
+                                             const std::filesystem::path& dataDirectory);
 
 // drive's exit status.
 inline constexpr int kExitSuccess = 0;

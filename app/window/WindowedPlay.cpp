@@ -99,10 +99,7 @@ int PlayInWindow(platform::Window& window, const std::filesystem::path& dataDire
   int64_t unsaved = 0;
   {
     platform::Runtime runtime;
-    std::unique_ptr<platform::SqliteSaveStore> store =
-        platform::SqliteSaveStore::Open(dataDirectory / platform::kSaveFileName);
-    const platform::SqliteSaveStore& saveFile = *store;
-    runtime.SetSaveStore(std::move(store));
+    const platform::SqliteSaveStore& saveFile = autoplay::UseSaveFile(runtime, dataDirectory);
     SetUpGame(runtime, {dataDirectory});
     runtime.GetModule<platform::Input>()->LoadBindings();
     autoplay::SetUpSession(*GameManager::instance(), SavedChoice(runtime.save(), content), content);
