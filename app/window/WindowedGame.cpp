@@ -11,7 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiEventSystem.h"
-#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace game::window {
 namespace {
@@ -39,6 +39,7 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
       sink_(input_) {
   runtime.AddModule<UiDrawing>(runtime);
   window_.AddSink(&sink_);
+  FollowDrawnPlacements();
   // Read once with its log line for a value out of range, which is then stored in range, so
   // the per-frame reads below are quiet. The window opens with its own fullscreen and vsync.
   settings_ = GameSettings::Load(runtime.save());
@@ -63,7 +64,6 @@ bool WindowedGame::RunFrame(float dt, const std::filesystem::path& screenshot) {
   input_.screenSize = {static_cast<float>(width), static_cast<float>(height)};
   window_.PumpEvents(runtime_);
   FollowTextInput();
-  FollowDrawnPlacements();
   FollowSettings();
   renderer_.SetOutputSize(width, height);
   if (auto* drawing = runtime_.GetModule<UiDrawing>()) drawing->SetOutputSize(width, height);
@@ -88,8 +88,8 @@ void WindowedGame::FollowTextInput() {
 // Chase cameras follow their car where it is drawn, between fixed steps, so
 // it does not shake against the scene.
 void WindowedGame::FollowDrawnPlacements() {
-  for (platform::VehicleCamera* camera : runtime_.FindObjectsOfType<platform::VehicleCamera>()) {
-    camera->followDrawnPlacement = true;
+  if (auto* vehicles = runtime_.GetModule<platform::VehicleSettings>()) {
+    vehicles->camerasFollowDrawnPlacement = true;
   }
 }
 

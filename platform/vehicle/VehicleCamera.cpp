@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace platform {
 namespace {
@@ -29,6 +30,8 @@ void VehicleCamera::OnLateTick() {
   if (followed == nullptr) return;
   const float dt = runtime().clock().deltaTime;
   const Transform& t = followed->transform();
+  const auto* settings = runtime().GetModule<VehicleSettings>();
+  const bool followDrawnPlacement = settings != nullptr && settings->camerasFollowDrawnPlacement;
   const float fraction = runtime().clock().FixedStepFraction();
   const Vec3 at = followDrawnPlacement ? t.InterpolatedPosition(fraction) : t.position();
   const Vec3 heading =

@@ -22,9 +22,6 @@ class VehicleCamera : public Component {
   float minimumFieldOfView = 55.0f;     // degrees, standing still
   float maximumFieldOfView = 72.0f;     // degrees, at fullFieldOfViewSpeed
   float fullFieldOfViewSpeed = 160.0f;  // km/h
-  // Where the frame is drawn, follow the target where it is drawn (between
-  // its last two fixed-step placements) instead of where the last step left it.
-  bool followDrawnPlacement = false;
 
   float fieldOfView() const { return fieldOfView_; }
 

@@ -16,6 +16,10 @@ class VehicleSettings : public RuntimeModule {
   bool overrideBehaviour = false;
   int selectedBehaviourIndex = 0;  // into behaviours; see BehaviourPreset
   std::vector<VehicleBehaviour> behaviours = DefaultVehicleBehaviours();
+  // Where frames are drawn, chase cameras follow their target where it is
+  // drawn (between its last two fixed-step placements) instead of where the
+  // last step left it; headless runs keep the step's placement.
+  bool camerasFollowDrawnPlacement = false;
 
   // The preset controllers use now, or null when the override is off. An
   // index out of range gets one error line (per bad index) and null.
