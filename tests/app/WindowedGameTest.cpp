@@ -9,6 +9,7 @@
 #include "app/window/WindowedGame.h"
 #include "content/DataLoader.h"
 #include "core/GameManager.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlLiveCounts.h"
 #include "scenes/GameSetup.h"
@@ -48,12 +49,13 @@ struct ReloadedGamePlay {
     game = std::make_unique<game::window::WindowedGame>(window, h.runtime);
   }
 
-  // Frames until the scene (re)loaded and spawned its player car, drawn.
-  bool Settle(const platform::GameObject* old) {
+  // Frames until the scene (re)loaded and spawned its player car, drawn. The old car is
+  // held by reference: its memory may well hold the new one.
+  bool Settle(const platform::Ref<platform::GameObject>& old) {
     for (int i = 0; i < kMostFramesPerLoad; ++i) {
       game->RunFrame(kFrameSeconds);
       const platform::GameObject* car = PlayerCar();
-      if (car == nullptr || car == old) continue;
+      if (car == nullptr || car == old.get()) continue;
       for (int j = 0; j < kFramesAfterSpawn; ++j) game->RunFrame(kFrameSeconds);
       return true;
     }
@@ -61,7 +63,7 @@ struct ReloadedGamePlay {
   }
 
   bool Reload() {
-    const platform::GameObject* old = PlayerCar();
+    const platform::Ref<platform::GameObject> old = PlayerCar();
     game::DataLoader::instance()->LoadScene_(game::kGamePlaySceneName);
     return Settle(old);
   }
@@ -79,7 +81,7 @@ TEST(WindowedGame, AHundredReloadsOfGamePlayLeaveNoGlObjectBehind) {
   {
     ReloadedGamePlay play(*gl.window);
     ASSERT_TRUE(play.h.runtime.scenes().LoadScene(game::kGamePlaySceneName));
-    ASSERT_TRUE(play.Settle(nullptr));
+    ASSERT_TRUE(play.Settle({}));
     // Objects the renderer makes the first time a feature is drawn stay with it: the
     // count is taken once every reload has drawn the same.
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(play.Reload());
