@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchDrivingControls.h"
 #include "scenes/gameplay/SceneCalls.h"
+#include "scenes/ui/UiParts.h"
 #include "ui/ControlsScreen.h"
 #include "ui/SettingsSection.h"
 #include "ui/UiManager.h"
@@ -32,94 +33,11 @@ using platform::Texture;
 using platform::Transform;
 using platform::Vec2;
 
-// Anchor points in UI space (origin top left, y down).
-constexpr Vec2 kTopLeft{0.0f, 0.0f};
-constexpr Vec2 kTop{0.5f, 0.0f};
-constexpr Vec2 kTopRight{1.0f, 0.0f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottomLeft{0.0f, 1.0f};
-constexpr Vec2 kBottomRight{1.0f, 1.0f};
-
-constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
-constexpr Color kCard{0.1f, 0.12f, 0.16f, 0.85f};
-constexpr Color kButton{0.95f, 0.6f, 0.1f, 1.0f};
 constexpr Color kNitro{0.2f, 0.8f, 1.0f, 1.0f};
 
 constexpr int kRaceTableRows = 6;
 constexpr int kCountdownFontSize = 240;
 constexpr int kFacesPerMood = 3;
-
-// Pinned at `anchor` of its parent (its own pivot there too), moved by
-// `offset`, `size` canvas units large.
-struct Box {
-  Vec2 anchor;
-  Vec2 offset;
-  Vec2 size;
-};
-
-GameObject& Element(Runtime& rt, Transform& parent, std::string name, const Box& box) {
-  GameObject& element = rt.CreateObject(std::move(name), &parent);
-  auto& rect = element.AddComponent<platform::RectTransform>();
-  rect.anchorMin = rect.anchorMax = rect.pivot = box.anchor;
-  rect.anchoredPosition = box.offset;
-  rect.sizeDelta = box.size;
-  return element;
-}
-
-// Covers its parent.
-GameObject& Stretched(Runtime& rt, Transform& parent, std::string name) {
-  GameObject& element = rt.CreateObject(std::move(name), &parent);
-  auto& rect = element.AddComponent<platform::RectTransform>();
-  rect.anchorMin = Vec2(0.0f, 0.0f);
-  rect.anchorMax = Vec2(1.0f, 1.0f);
-  rect.sizeDelta = Vec2(0.0f, 0.0f);
-  return element;
-}
-
-GameObject& Backed(GameObject& element, Color color) {
-  element.AddComponent<platform::Panel>().color = color;
-  return element;
-}
-
-// A full-screen panel over a shade, hidden at first.
-GameObject& Screen(Runtime& rt, Transform& parent, std::string name) {
-  GameObject& screen = Backed(Stretched(rt, parent, std::move(name)), kShade);
-  screen.SetActive(false);
-  return screen;
-}
-
-// A card of the heads-up display, hidden at first.
-GameObject& Card(Runtime& rt, Transform& parent, std::string name, const Box& box) {
-  GameObject& card = Backed(Element(rt, parent, std::move(name), box), kCard);
-  card.SetActive(false);
-  return card;
-}
-
-Text& Label(Runtime& rt, Transform& parent, std::string name, std::string text, const Box& box,
-            int fontSize = 36) {
-  auto& label = Element(rt, parent, std::move(name), box).AddComponent<Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.alignment = platform::TextAnchor::MiddleCenter;
-  return label;
-}
-
-platform::Button& AddButton(Runtime& rt, Transform& parent, std::string name, std::string caption,
-                            const Box& box, std::vector<std::function<void()>> onClick) {
-  GameObject& object = Backed(Element(rt, parent, std::move(name), box), kButton);
-  auto& button = object.AddComponent<platform::Button>();
-  for (auto& call : onClick) button.onClick.AddListener(std::move(call));
-  Label(rt, object.transform(), "Caption", std::move(caption), {kCentre, {0, 0}, box.size});
-  return button;
-}
-
-Image& Picture(Runtime& rt, Transform& parent, std::string name, const Box& box,
-               std::shared_ptr<Texture> sprite) {
-  auto& image = Element(rt, parent, std::move(name), box).AddComponent<Image>();
-  image.sprite = std::move(sprite);
-  image.raycastTarget = false;
-  return image;
-}
 
 // A display bar from 0 to 1 that the player cannot drag; UiManager sets its range.
 platform::Slider& Bar(Runtime& rt, Transform& parent, std::string name, const Box& box) {
