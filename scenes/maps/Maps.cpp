@@ -6,6 +6,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameLayers.h"
 #include "scenes/maps/TownLayout.h"
@@ -113,6 +114,93 @@ void AddNavigation(GameObject& map) {
   }
 }
 
+// The showroom: a room of 24 by 18 m, 6 m high, its back wall (+Z) behind
+// the turntable in the middle, the open side towards the camera (-Z).
+constexpr float kRoomHalfWidth = 12.0f;
+constexpr float kRoomHalfDepth = 9.0f;
+constexpr float kRoomHeight = 6.0f;
+constexpr float kTurntableRadius = 3.4f;
+
+void AddShowroomShell(Runtime& runtime, GameObject& map, const MapMaterials& m) {
+  auto floor = Mesh::Quad(2.0f * kRoomHalfWidth, 2.0f * kRoomHalfDepth + 6.0f);
+  GameObject& ground = AddPiece(runtime, map, "Floor", layers::kRoad, floor, m.garageFloor);
+  auto& collider = ground.AddComponent<platform::MeshCollider>();
+  collider.vertices = floor->vertices;
+  collider.indices = floor->indices;
+  const Vec3 side(1, kRoomHeight, 2.0f * kRoomHalfDepth);
+  const float y = kRoomHeight * 0.5f;
+  AddBox(runtime, map, "Wall", layers::kBuilding, side, Vec3(-kRoomHalfWidth - 0.5f, y, 0), m.wall);
+  AddBox(runtime, map, "Wall", layers::kBuilding, side, Vec3(kRoomHalfWidth + 0.5f, y, 0), m.wall);
+  AddBox(runtime, map, "BackWall", layers::kBuilding,
+         Vec3(2.0f * kRoomHalfWidth + 2, kRoomHeight, 1), Vec3(0, y, kRoomHalfDepth + 0.5f),
+         m.showroomBackWall);
+  // A lit band along the back wall, and the ceiling above everything.
+  AddBox(runtime, map, "WallLightStrip", layers::kBuilding,
+         Vec3(2.0f * kRoomHalfWidth, 0.25f, 0.1f), Vec3(0, 3.2f, kRoomHalfDepth - 0.05f), m.lamp);
+  AddBox(runtime, map, "Ceiling", layers::kBuilding,
+         Vec3(2.0f * kRoomHalfWidth + 2, 0.4f, 2.0f * kRoomHalfDepth + 2),
+         Vec3(0, kRoomHeight + 0.2f, 0), m.wall);
+}
+
+// The round plinth the shown car stands on, with a rim round its edge; its
+// collider is the square inside the disc, as wide as the longest car.
+void AddTurntable(Runtime& runtime, GameObject& map, const MapMaterials& m) {
+  constexpr float kHeight = 0.12f;
+  GameObject& rim = AddPiece(runtime, map, "TurntableRim", layers::kBuilding,
+                             Mesh::Cylinder(kTurntableRadius + 0.15f, kHeight * 0.8f, 48), m.trim);
+  rim.transform().SetLocalPosition(Vec3(0, kHeight * 0.4f, 0));
+  GameObject& disc = AddPiece(runtime, map, "Turntable", layers::kRoad,
+                              Mesh::Cylinder(kTurntableRadius, kHeight, 48), m.turntable);
+  disc.transform().SetLocalPosition(Vec3(0, kHeight * 0.5f, 0));
+  const float side = kTurntableRadius * 1.4f;
+  disc.AddComponent<platform::BoxCollider>().size = Vec3(side, kHeight, side);
+}
+
+// Ceiling lamps: a row of panels, each with the point light it gives, and
+// two spots on the turntable.
+void AddShowroomLights(Runtime& runtime, GameObject& map, const MapMaterials& m) {
+  const float lampY = kRoomHeight - 0.05f;
+  for (float x : {-7.0f, 0.0f, 7.0f}) {
+    for (float z : {-4.0f, 4.0f}) {
+      GameObject& lamp = AddPiece(runtime, map, "CeilingLamp", layers::kBuilding,
+                                  Mesh::Box(Vec3(2.4f, 0.1f, 0.6f)), m.lamp);
+      lamp.transform().SetLocalPosition(Vec3(x, lampY, z));
+      auto& light = lamp.AddComponent<platform::Light>();
+      light.type = platform::Light::Type::Point;
+      light.intensity = 0.9f;
+      light.range = 12.0f;
+    }
+  }
+  for (float x : {-4.0f, 4.0f}) {
+    GameObject& spot = runtime.CreateObject("TurntableSpot", &map.transform());
+    spot.transform().SetLocalPosition(Vec3(x, lampY - 0.2f, -3.0f));
+    spot.transform().LookAt(map.transform().position());
+    auto& light = spot.AddComponent<platform::Light>();
+    light.type = platform::Light::Type::Spot;
+    light.color = platform::Color{1.0f, 0.95f, 0.85f, 1.0f};
+    light.intensity = 1.4f;
+    light.range = 14.0f;
+    light.spotAngle = 50.0f;
+  }
+}
+
+// A tyre stack, a tool chest and a low display stand by the walls.
+void AddShowroomProps(Runtime& runtime, GameObject& map, const MapMaterials& m) {
+  for (int k = 0; k < 4; ++k) {
+    GameObject& tyre = AddPiece(runtime, map, "TyreStack", layers::kBuilding,
+                                Mesh::Cylinder(0.38f, 0.26f, 20), m.tyre);
+    tyre.transform().SetLocalPosition(Vec3(-9.5f, 0.13f + 0.27f * static_cast<float>(k), 6.5f));
+  }
+  AddBox(runtime, map, "ToolChest", layers::kBuilding, Vec3(1.6f, 1.1f, 0.6f),
+         Vec3(9.0f, 0.55f, 7.8f), m.trim);
+  AddBox(runtime, map, "DisplayStand", layers::kBuilding, Vec3(3.0f, 0.5f, 1.0f),
+         Vec3(-8.0f, 0.25f, -5.0f), m.turntable);
+  AddBox(runtime, map, "Pillar", layers::kBuilding, Vec3(0.6f, kRoomHeight, 0.6f),
+         Vec3(-10.5f, kRoomHeight * 0.5f, -8.0f), m.wall);
+  AddBox(runtime, map, "Pillar", layers::kBuilding, Vec3(0.6f, kRoomHeight, 0.6f),
+         Vec3(10.5f, kRoomHeight * 0.5f, -8.0f), m.wall);
+}
+
 }  // namespace
 
 MapMaterials MakeMapMaterials() {
@@ -123,7 +211,12 @@ MapMaterials MakeMapMaterials() {
       std::make_shared<Material>("Sidewalk", Color{0.62f, 0.6f, 0.56f, 1.0f}),
       std::make_shared<Material>("Building", Color{0.55f, 0.5f, 0.46f, 1.0f}),
       std::make_shared<Material>("Wall", Color{0.35f, 0.33f, 0.3f, 1.0f}),
-      std::make_shared<Material>("Garage floor", Color{0.8f, 0.8f, 0.82f, 1.0f}),
+      std::make_shared<Material>("Garage floor", Color{0.42f, 0.43f, 0.46f, 1.0f}),
+      std::make_shared<Material>("Showroom back wall", Color{0.16f, 0.2f, 0.28f, 1.0f}),
+      std::make_shared<Material>("Turntable", Color{0.78f, 0.78f, 0.8f, 1.0f}),
+      std::make_shared<Material>("Showroom trim", Color{0.85f, 0.35f, 0.1f, 1.0f}),
+      std::make_shared<Material>("Lamp", Color{1.0f, 0.98f, 0.92f, 1.0f}),
+      std::make_shared<Material>("Tyre", Color{0.08f, 0.08f, 0.09f, 1.0f}),
   };
 }
 
@@ -138,16 +231,10 @@ GameObject& BuildTownMap(Runtime& runtime, const MapMaterials& materials) {
 
 GameObject& BuildGarageMap(Runtime& runtime, const MapMaterials& materials) {
   GameObject& map = runtime.CreateObject("Garage");
-  auto floor = Mesh::Quad(30.0f, 30.0f);
-  GameObject& ground = AddPiece(runtime, map, "Floor", layers::kRoad, floor, materials.garageFloor);
-  auto& collider = ground.AddComponent<platform::MeshCollider>();
-  collider.vertices = floor->vertices;
-  collider.indices = floor->indices;
-  const Vec3 side(1, 6, 30);
-  const Vec3 back(30, 6, 1);
-  AddBox(runtime, map, "Wall", layers::kBuilding, side, Vec3(-15.5f, 3, 0), materials.wall);
-  AddBox(runtime, map, "Wall", layers::kBuilding, side, Vec3(15.5f, 3, 0), materials.wall);
-  AddBox(runtime, map, "Wall", layers::kBuilding, back, Vec3(0, 3, 15.5f), materials.wall);
+  AddShowroomShell(runtime, map, materials);
+  AddTurntable(runtime, map, materials);
+  AddShowroomLights(runtime, map, materials);
+  AddShowroomProps(runtime, map, materials);
   return map;
 }
 
