@@ -238,6 +238,22 @@ void AddCheckpointRun(Runtime& runtime, Transform& root, const CheckpointRun& ru
 
 }  // namespace
 
+std::vector<MissionListing> ListMissions() {
+  std::vector<MissionListing> list;
+  for (const Race& race : kLevel1Races) {
+    list.push_back({race.id, race.name, AiVehicleTypes::RacingVehicles});
+  }
+  for (const Race& race : kLevel2Races) {
+    list.push_back({race.id, race.name, AiVehicleTypes::RacingVehicles});
+  }
+  for (const Chase& chase : kChases)
+    list.push_back({chase.id, chase.name, AiVehicleTypes::CopVehicles});
+  for (const CheckpointRun& run : kCheckpointRuns) {
+    list.push_back({run.id, run.name, AiVehicleTypes::None});
+  }
+  return list;
+}
+
 std::vector<MissionsManager*> BuildMissions(Runtime& runtime) {
   Transform& root = runtime.CreateObject("Missions").transform();
   std::vector<MissionsManager*> missions;

@@ -4,7 +4,10 @@
 // 40-41. A mission object holds its spawn points and either its waypoint
 // container (racers' route, the finish line last) or its checkpoints.
 
+#include <cstdint>
 #include <vector>
+
+#include "core/CatalogueEnums.h"
 
 namespace platform {
 class Runtime;
@@ -21,6 +24,14 @@ inline constexpr char kPlayerSpawn[] = "PlayerSpawn";
 inline constexpr char kWaypoints[] = "Waypoints";      // inactive until the race starts
 inline constexpr char kFinishLine[] = "Finish";        // the waypoints' last child
 inline constexpr char kCheckpoints[] = "Checkpoints";  // inactive until the run starts
+
+// A mission as the menu lists it: its id, name and kind, in id order.
+struct MissionListing {
+  int32_t missionID;
+  const char* missionName;
+  AiVehicleTypes kind;
+};
+std::vector<MissionListing> ListMissions();
 
 // Builds every mission, in id order, and returns them in that order. Call it
 // inside a build scope: colliders read their fields when they wake.
