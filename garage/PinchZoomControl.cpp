@@ -56,9 +56,15 @@ void PinchZoomControl::CountFingers() {
 
 void PinchZoomControl::Pinch() {
   const auto& touches = runtime().GetModule<platform::Input>()->touches();
-  if (touchCount < 2 || touches.size() < kPinchFingers) return;
-  if (touches[1].phase != platform::TouchPhase::Moved) return;
-  const float distance = platform::Distance(touches[0].position, touches[1].position);
+  if (touches.size() < kPinchFingers) {
+    secondFinger_.reset();
+    return;
+  }
+  const platform::Vec2 second = touches[1].position;
+  if (secondFinger_ == second) return;  // steps follow the second finger's moves
+  secondFinger_ = second;
+  if (touchCount < 2) return;
+  const float distance = platform::Distance(touches[0].position, second);
   if (previousMagnitude == 0.0f) previousMagnitude = distance;  // a new pinch starts here
   CameraZoom((distance - previousMagnitude) * speed);
   previousMagnitude = distance;

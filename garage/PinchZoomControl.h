@@ -4,8 +4,10 @@
 // away zooms in.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/vehicle/VehicleCamera.h"
 
@@ -30,6 +32,8 @@ class PinchZoomControl : public platform::Component {
  private:
   void CountFingers();
   void Pinch();
+
+  std::optional<platform::Vec2> secondFinger_;  // where the second finger was last seen
 };
 
 }  // namespace game

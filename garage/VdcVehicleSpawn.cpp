@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "platform/core/Transform.h"
 #include "platform/tasks/Waits.h"
 
 namespace game {
@@ -36,7 +37,8 @@ void VdcVehicleSpawn::Show() {
     if (vehicle == nullptr) continue;
     const bool shown = static_cast<int32_t>(i) == index;
     if (shown && spawnPoint) {
-      vehicle->transform().SetPositionAndRotation(spawnPoint->position(), spawnPoint->rotation());
+      const platform::Transform& at = spawnPoint->transform();
+      vehicle->transform().SetPositionAndRotation(at.position(), at.rotation());
     }
     vehicle->SetActive(shown);
   }

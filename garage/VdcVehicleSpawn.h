@@ -8,7 +8,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Transform.h"
 #include "platform/tasks/ResumableTask.h"
 
 namespace game {
@@ -18,8 +17,8 @@ class VdcVehicleSpawn : public platform::Component {
   static constexpr float kAddSelectedDelay = 2.0f;  // seconds before the player's car joins
 
   std::vector<platform::Ref<platform::GameObject>> vdcVehicles;
-  platform::Ref<platform::Transform> spawnPoint;
-  int32_t index = 0;  // the vehicle shown
+  platform::Ref<platform::GameObject> spawnPoint;  // its position and rotation
+  int32_t index = 0;                               // the vehicle shown
 
   void NextVehicle();
   void PreviousVehicle();
