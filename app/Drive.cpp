@@ -8,8 +8,11 @@
 // --play it boots the runtime on the save file and reports the stored
 // accounts. --screenshot writes a PNG of the frame at game time
 // --after-seconds (--paused: with the pause panel open) and ends the game.
+// --clock sets the local date and time the game reads (the daily bonus): it
+// starts there and moves on with game time, so a scripted run replays.
 //
-//   drive [--data-dir DIR] [--headless] [--screenshot FILE --after-seconds S [--paused]]
+//   drive [--data-dir DIR] [--headless] [--clock "YYYY-MM-DD HH:MM"]
+//         [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
 //         [--screenshot FILE --after-seconds S [--paused]]
@@ -39,6 +42,7 @@
 #include "core/GameManager.h"
 #include "core/GameTags.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/LocalClock.h"
 #include "platform/log/Log.h"
 #include "platform/log/LogSinks.h"
 #include "platform/save/DataDirectory.h"
@@ -54,6 +58,7 @@ constexpr uint64_t kFallbackSeed = 1;  // the race played where no window opens
 
 struct Arguments {
   std::string dataDir;
+  std::string clock;
   bool headless = false;
   std::string play;
   int32_t level = 0;
@@ -213,6 +218,16 @@ int main(int argc, char** argv) {
   Arguments args;
   app.add_option("--data-dir", args.dataDir, "Directory of the save file and the log");
   app.add_flag("--headless", args.headless, "No window: play as fast as the machine allows");
+  app.add_option("--clock", args.clock,
+                 "Local date and time the game starts at, \"YYYY-MM-DD HH:MM\"; it moves on with "
+                 "game time (default: the real local time)")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return platform::LocalClock::ParseMinutes(text)
+                       ? std::string()
+                       : "\"" + text + "\" is no local date and time of the form YYYY-MM-DD HH:MM";
+          },
+          "YYYY-MM-DD HH:MM"));
   CLI::Option* play = app.add_option("--play", args.play, "Let the autopilot play")
                           ->check(CLI::IsMember(autoplay::PlayModeNames()));
   CLI::Option* level = game::drive::AddDecimalOption(app, "--level", args.level,
@@ -251,6 +266,8 @@ int main(int argc, char** argv) {
   args.hasVehicle = vehicle->count() > 0;
   args.hasSeed = seed->count() > 0;
   args.hasMaxSeconds = maxSeconds->count() > 0;
+  if (!args.clock.empty())
+    platform::LocalClock::Set(*platform::LocalClock::ParseMinutes(args.clock));
 
   platform::log::AddSink(std::make_shared<platform::StderrSink>());
   std::optional<std::filesystem::path> override;

@@ -41,11 +41,14 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
   window_.AddSink(&sink_);
   FollowDrawnPlacements();
   // Read once with its log line for a value out of range, which is then stored in range, so
-  // the per-frame reads below are quiet. The window opens with its own fullscreen and vsync.
-  settings_ = GameSettings::Load(runtime.save());
-  settings_.Save(runtime.save());
-  settings_.fullscreen = window_.fullscreen();
-  settings_.vsync = window_.vsync();
+  // the per-frame reads below are quiet. The window opened before the store could be read:
+  // what the player chose applies now, before the first frame.
+  const GameSettings stored = GameSettings::Load(runtime.save());
+  stored.Save(runtime.save());
+  GameSettings opened = stored;
+  opened.fullscreen = window_.fullscreen();
+  opened.vsync = window_.vsync();
+  Apply(stored, opened);
   SDL_StopTextInput();
 }
 
@@ -96,10 +99,15 @@ void WindowedGame::FollowDrawnPlacements() {
 // The settings section of the pause panel stores its changes at once; they apply
 // the frame after, without a restart.
 void WindowedGame::FollowSettings() {
-  const GameSettings stored = GameSettings::Load(runtime_.save());
+  Apply(GameSettings::Load(runtime_.save()), settings_);
+}
+
+// The window changes only where `stored` differs from `from`, so fullscreen
+// toggled by its key stays until the stored setting itself changes.
+void WindowedGame::Apply(const GameSettings& stored, const GameSettings& from) {
   renderer_.settings.renderScale = stored.renderScale;
-  if (stored.fullscreen != settings_.fullscreen) window_.SetFullscreen(stored.fullscreen);
-  if (stored.vsync != settings_.vsync) window_.SetVsync(stored.vsync);
+  if (stored.fullscreen != from.fullscreen) window_.SetFullscreen(stored.fullscreen);
+  if (stored.vsync != from.vsync) window_.SetVsync(stored.vsync);
   settings_ = stored;
 }
 

@@ -2,7 +2,8 @@
 // The game in a window: the window's events go to the input (keeping its
 // screen size current), the renderer draws the scene at the display's rate
 // between fixed steps, the UI draws its world canvases and its overlay over
-// it, and the frame is shown. The window must outlive the runtime: the
+// it, and the frame is shown. The stored display settings apply when it starts
+// and again whenever they change. The window must outlive the runtime: the
 // drawing modules added here are the runtime's and free their GL objects
 // with it.
 //
@@ -55,6 +56,7 @@ class WindowedGame {
   void FollowTextInput();
   void FollowDrawnPlacements();
   void FollowSettings();
+  void Apply(const GameSettings& stored, const GameSettings& from);
 
   platform::Window& window_;
   platform::Runtime& runtime_;

@@ -4,34 +4,15 @@
 
 #include <cstdint>
 
+#include "app/window/PlayerGame.h"
 #include "app/window/WindowedGame.h"
-#include "core/GameManager.h"
-#include "core/SaveKeys.h"
 #include "platform/core/Runtime.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/save/DataDirectory.h"
-#include "platform/save/SqliteSaveStore.h"
 #include "platform/window/Window.h"
-#include "scenes/GameSetup.h"
-#include "scenes/gameplay/GamePlayScene.h"
 #include "ui/UiManager.h"
 
 namespace game::window {
 namespace {
-
-// The saved mission, when it is one the scene still has; free driving otherwise.
-autoplay::AutoplayOptions SavedChoice(const platform::SaveStore& save,
-                                      const autoplay::PlayableContent& content) {
-  autoplay::AutoplayOptions options;
-  options.mode = autoplay::PlayMode::Free;
-  const std::optional<int32_t> level = save.TryGetInt(savekeys::kCurrentMissionID);
-  const autoplay::PlayableContent::Mission* mission = level ? content.FindMission(*level) : nullptr;
-  if (mission == nullptr) return options;
-  options.mode = mission->mode;
-  options.level = mission->id;
-  return options;
-}
 
 // Real seconds since the last call.
 class FrameTimer {
@@ -98,21 +79,15 @@ int PlayInWindow(platform::Window& window, const std::filesystem::path& dataDire
   bool written = true;
   int64_t unsaved = 0;
   {
-    platform::Runtime runtime;
-    const platform::SqliteSaveStore& saveFile = autoplay::UseSaveFile(runtime, dataDirectory);
-    SetUpGame(runtime, {dataDirectory});
-    runtime.GetModule<platform::Input>()->LoadBindings();
-    autoplay::SetUpSession(*GameManager::instance(), SavedChoice(runtime.save(), content), content);
-    WindowedGame game(window, runtime);
-    runtime.scenes().LoadScene(kGamePlaySceneName);
+    PlayerGame game(window, dataDirectory, content);
     FrameTimer timer;
-    while (!runtime.quitRequested() && !taker.taken()) {
+    while (!game.runtime().quitRequested() && !taker.taken()) {
       const float dt = WindowedGame::ClampedDelta(timer.Next());
-      const std::filesystem::path file = taker.FileFor(runtime, dt);
+      const std::filesystem::path file = taker.FileFor(game.runtime(), dt);
       const bool ok = game.RunFrame(dt, file);
       if (!file.empty()) written = ok;
     }
-    unsaved = saveFile.unsavedWrites();
+    unsaved = game.unsavedWrites();
   }
   if (unsaved != 0) {
     std::fputs(autoplay::ProgressLine(unsaved).c_str(), stdout);

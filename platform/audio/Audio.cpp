@@ -28,9 +28,10 @@ void Audio::Detach(AudioListener& listener) {
 }
 
 void Audio::FrameStarted() {
-  if (paused_) return;
   const float seconds = runtime_.clock().unscaledDeltaTime;
-  for (AudioSource* source : sources_) source->Advance(seconds);
+  for (AudioSource* source : sources_) {
+    if (!paused_ || source->ignoreListenerPause) source->Advance(seconds);
+  }
 }
 
 void Audio::Draw() {

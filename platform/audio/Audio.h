@@ -2,7 +2,8 @@
 // The audio mixer: advances every playing source on real time, so pausing
 // the game through the time scale does not hold sounds, and hands the device
 // what plays once per frame. The game pauses all audio with PauseAll (every
-// sound holds where it is) and continues it with ResumeAll.
+// sound holds where it is, but a source set to ignore the pause plays on)
+// and continues it with ResumeAll.
 //
 // Frame steps: sources advance at the start of the frame by the real time
 // since the last one; the device mixes after LateTick, so a sound started

@@ -20,8 +20,9 @@ struct AudioVoice {
   float volume = 1.0f;  // the source's volume times the one-shot's scale, 0..1
   float pitch = 1.0f;   // playback speed
   bool loop = false;
-  float spatialBlend = 0.0f;  // 0 flat, 1 fully positional
-  Vec3 position{0.0f};        // world, m
+  bool ignoreListenerPause = false;  // plays on while the mix is paused
+  float spatialBlend = 0.0f;         // 0 flat, 1 fully positional
+  Vec3 position{0.0f};               // world, m
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
@@ -29,7 +30,7 @@ struct AudioVoice {
 
 struct AudioMix {
   float volume = 1.0f;  // listener-wide, 0..1
-  bool paused = false;  // everything holds; the voices are still listed
+  bool paused = false;  // every voice but those that ignore the pause holds; all are listed
   bool hasListener = false;
   Vec3 listenerPosition{0.0f};
   Quat listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};

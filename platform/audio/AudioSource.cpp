@@ -101,6 +101,7 @@ void AudioSource::AddVoices(std::vector<AudioVoice>& voices) const {
   voice.minDistance = minDistance;
   voice.maxDistance = maxDistance;
   voice.rolloffMode = rolloffMode;
+  voice.ignoreListenerPause = ignoreListenerPause;
   if (playing_) {
     voice.id = voiceId_;
     voice.clip = playing_;

@@ -23,8 +23,9 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;  // what Play plays; a new clip takes effect at the next Play
   bool loop = false;
   bool playOnAwake = true;
-  float minDistance = 1.0f;    // m: full volume up to here
-  float maxDistance = 500.0f;  // m: the fade ends here
+  bool ignoreListenerPause = false;  // keeps playing while all audio is paused (menu sounds)
+  float minDistance = 1.0f;          // m: full volume up to here
+  float maxDistance = 500.0f;        // m: the fade ends here
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 
   float volume() const { return volume_; }

@@ -384,6 +384,8 @@ void Input::FrameStarted() {
   if (!bindingsLoaded_) LoadBindings();
   AgeTouches();
   UpdateActions();
+  scroll_ = pendingScroll_;
+  pendingScroll_ = Vec2(0.0f);
   const float dt = runtime_.clock().unscaledDeltaTime;
   for (int axis = 0; axis < kAxisCount; ++axis) {
     float& value = eased_[static_cast<size_t>(axis)];

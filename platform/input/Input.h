@@ -50,6 +50,8 @@ class Input : public RuntimeModule {
   // --- fed by the window, tests or an autopilot (between frames) ----------
   void SetKey(Key key, bool down);
   void SetPointer(const Vec2& position, bool pressed);
+  // A turn of the mouse wheel (y up is away from the player); turns between two frames add up.
+  void Scroll(Vec2 delta) { pendingScroll_ += delta; }
   // A value in [-1, 1] for "Horizontal" or "Vertical" from on-screen
   // controls or an autopilot; it adds to the keyboard's and is clamped.
   void SetVirtualAxis(std::string_view axis, float value);
@@ -93,6 +95,8 @@ class Input : public RuntimeModule {
   bool GetPointerUp() const;
   // True while a finger works the pointer, or lifted last: nothing hovers.
   bool pointerIsTouch() const { return pointerIsTouch_; }
+  // The wheel's turn for this frame; zero when it did not move.
+  Vec2 mouseScrollDelta() const { return scroll_; }
   const std::vector<Touch>& touches() const { return touches_; }
 
   size_t gamepadCount() const { return pads_.size(); }
@@ -169,6 +173,8 @@ class Input : public RuntimeModule {
   Button pointerButton_;
   Vec2 pointer_{0.0f};
   bool pointerIsTouch_ = false;
+  Vec2 pendingScroll_{0.0f};
+  Vec2 scroll_{0.0f};
   std::optional<int> pointerFinger_;
   std::vector<Touch> touches_;
   std::vector<int64_t> touchFrames_;  // per touch: the frame that sees its phase

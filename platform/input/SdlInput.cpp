@@ -98,6 +98,10 @@ bool PointerEvent(const SDL_Event& event, Input& input) {
       input.SetPointer(Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
                        event.type == SDL_MOUSEBUTTONDOWN);
       return true;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      input.Scroll(Vec2(event.wheel.preciseX, event.wheel.preciseY));
+      return true;
     case SDL_FINGERDOWN:
       input.TouchDown(static_cast<int>(event.tfinger.fingerId),
                       FingerPosition(event.tfinger, input));

@@ -1,6 +1,6 @@
 #pragma once
 // SDL's events into the input: keys by their place on the keyboard (scan
-// codes), the left mouse button as the pointer, fingers scaled from SDL's
+// codes), the left mouse button as the pointer, the wheel, fingers scaled from SDL's
 // 0..1 to Input::screenSize pixels, game controllers through SDL's game
 // controller API (opened when plugged in, closed when pulled out), typed
 // text, and a lost window focus that lets go of everything.

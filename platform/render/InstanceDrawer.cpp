@@ -7,6 +7,11 @@
 
 namespace platform {
 
+bool InstanceDrawer::SameGroup(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount &&
+         a.texture == b.texture;
+}
+
 // Sorted by geometry and texture, then by the far side of each bounding
 // sphere, so a huge ground piece comes after what stands on it.
 void InstanceDrawer::Order(const std::vector<DrawItem>& items, std::vector<uint32_t>& visible,
@@ -19,6 +24,8 @@ void InstanceDrawer::Order(const std::vector<DrawItem>& items, std::vector<uint3
     const DrawItem& x = items[a];
     const DrawItem& y = items[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    if (x.firstIndex != y.firstIndex) return x.firstIndex < y.firstIndex;
+    if (x.indexCount != y.indexCount) return x.indexCount < y.indexCount;
     if (x.texture != y.texture) return x.texture < y.texture;
     return depth_[a] < depth_[b];
   });
@@ -26,10 +33,7 @@ void InstanceDrawer::Order(const std::vector<DrawItem>& items, std::vector<uint3
   for (size_t first = 0; first < visible.size();) {
     const DrawItem& head = items[visible[first]];
     size_t end = first + 1;
-    while (end < visible.size() && items[visible[end]].mesh == head.mesh &&
-           items[visible[end]].texture == head.texture) {
-      ++end;
-    }
+    while (end < visible.size() && SameGroup(items[visible[end]], head)) ++end;
     groups_.push_back({first, end, depth_[visible[first]]});
     first = end;
   }
@@ -57,6 +61,10 @@ void InstanceDrawer::Upload(const std::vector<DrawItem>& items,
     out.colour[1] = item.colour.g;
     out.colour[2] = item.colour.b;
     out.colour[3] = item.colour.a;
+    out.emission[0] = item.emission.r;
+    out.emission[1] = item.emission.g;
+    out.emission[2] = item.emission.b;
+    out.emission[3] = item.glossiness;
   }
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   // A fresh store each time, so the driver need not wait for the last draw.
@@ -73,6 +81,7 @@ void InstanceDrawer::PointAt(size_t first) const {
                           at(offsetof(Instance, model) + column * 4 * sizeof(float)));
   }
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, colour)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
 }
 
 int InstanceDrawer::Draw(const std::vector<DrawItem>& items, std::vector<uint32_t>& visible,
@@ -88,7 +97,9 @@ int InstanceDrawer::Draw(const std::vector<DrawItem>& items, std::vector<uint32_
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, head.texture);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, head.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+    const auto offset = static_cast<size_t>(head.firstIndex) * sizeof(uint32_t);
+    glDrawElementsInstanced(GL_TRIANGLES, head.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(offset),
                             static_cast<GLsizei>(g.end - g.first));
   }
   glBindVertexArray(0);

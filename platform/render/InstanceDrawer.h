@@ -1,6 +1,6 @@
 #pragma once
 // Draws mesh items with whatever program is bound: the visible items are
-// grouped by geometry and texture, their per-object data streamed into one
+// grouped by geometry (a mesh's sub-mesh) and texture, their per-object data streamed into one
 // buffer, and each group is a single instanced draw call, so thousands of
 // props cost a handful. Seen from an eye, groups and the instances in them
 // go nearest first, so hidden pixels fail the depth test before they are
@@ -26,6 +26,7 @@ class InstanceDrawer {
   struct Instance {
     float model[16];
     float colour[4];
+    float emission[4];  // rgb, and the glossiness in a
   };
   struct Group {
     size_t first;
@@ -36,6 +37,7 @@ class InstanceDrawer {
   void Order(const std::vector<DrawItem>& items, std::vector<uint32_t>& visible, const Vec3* eye);
   void Upload(const std::vector<DrawItem>& items, const std::vector<uint32_t>& visible);
   void PointAt(size_t first) const;
+  static bool SameGroup(const DrawItem& a, const DrawItem& b);
 
   gl::GlBuffer buffer_;
   std::vector<Instance> instances_;

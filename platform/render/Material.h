@@ -18,6 +18,10 @@ namespace platform {
 class Material : public Asset {
  public:
   static constexpr const char* kMainColor = "_Color";
+  // Light the surface gives off, drawn unlit (lamps, lights); black when unset.
+  static constexpr const char* kEmissionColor = "_EmissionColor";
+  // 0 matte .. 1 a small, bright highlight from the sun.
+  static constexpr const char* kGlossiness = "_Glossiness";
 
   explicit Material(std::string name = "", Color c = Color::white)
       : Asset(std::move(name)), color(c) {}

@@ -2,7 +2,10 @@
 // Triangle geometry that mesh renderers draw and mesh colliders collide with.
 // Positions are in the object's own frame; indices form counter-clockwise
 // triangles seen from outside. Drawing reads a mesh once, the first time it
-// is drawn: build a new mesh to change its shape.
+// is drawn: build a new mesh to change its shape. A mesh is split into
+// sub-meshes, runs of its indices that a renderer draws each with its own
+// material (the body's paint, its glass); a mesh that never starts one is a
+// single sub-mesh.
 
 #include <cstdint>
 #include <memory>
@@ -38,10 +41,16 @@ class Mesh : public Asset {
                    const Quat& rotation = kQuatIdentity);
   void AddRamp(const Vec3& size, const Vec3& center, const Quat& rotation = kQuatIdentity);
 
+  // Pieces added from now on go into a new sub-mesh.
+  void BeginSubMesh() { subMeshStarts.push_back(static_cast<uint32_t>(indices.size())); }
+  int subMeshCount() const { return static_cast<int>(subMeshStarts.size()) + 1; }
+
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
   std::vector<uint32_t> indices;
+  // The first index of each sub-mesh after the first, which starts at 0.
+  std::vector<uint32_t> subMeshStarts;
 
  private:
   // A flat polygon, its corners counter-clockwise seen from outside.

@@ -90,12 +90,31 @@ std::shared_ptr<GpuMesh> Upload(const std::vector<Vertex>& vertices,
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   // Instance attributes: their buffer and offset are set for each draw.
-  for (GLuint location = 3; location <= 7; ++location) {
+  for (GLuint location = 3; location <= 8; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
   glBindVertexArray(0);
   return gpu;
+}
+
+// The sub-meshes' runs of `indexCount` indices, or one run of them all when
+// the starts make no sense.
+std::vector<IndexRange> SubMeshes(const Mesh& mesh, size_t indexCount) {
+  const auto count = static_cast<GLsizei>(indexCount);
+  std::vector<IndexRange> ranges;
+  uint32_t first = 0;
+  for (uint32_t start : mesh.subMeshStarts) {
+    if (start < first || start > indexCount || start % 3 != 0) {
+      log::Error("Mesh \"" + mesh.name + "\" starts a sub-mesh at index " + std::to_string(start) +
+                 ", out of order, past its indices or inside a triangle; it is drawn as one");
+      return {IndexRange{0, count}};
+    }
+    ranges.push_back({static_cast<GLsizei>(first), static_cast<GLsizei>(start - first)});
+    first = start;
+  }
+  ranges.push_back({static_cast<GLsizei>(first), count - static_cast<GLsizei>(first)});
+  return ranges;
 }
 
 }  // namespace
@@ -131,7 +150,7 @@ MeshCache::Entry MeshCache::Upload(const Mesh& mesh) {
     gpu = platform::Upload(fitted.vertices, indices, fitted.radius);
     shapes_[key] = gpu;
   }
-  return Entry{gpu, fitted.fit};
+  return Entry{gpu, fitted.fit, SubMeshes(mesh, indices.size())};
 }
 
 void MeshCache::Prune() {

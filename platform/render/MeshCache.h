@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Mesh.h"
@@ -25,15 +26,24 @@ struct GpuMesh {
   float radius = 0.0f;  // of the fitted geometry about the origin
 };
 
+// A sub-mesh's run of the index buffer.
+struct IndexRange {
+  GLsizei first = 0;
+  GLsizei count = 0;
+};
+
 class MeshCache {
  public:
   struct Entry {
-    std::shared_ptr<GpuMesh> gpu;  // null for a mesh that cannot be drawn
-    Mat4 fit{1.0f};                // fitted geometry to the mesh's own frame
+    std::shared_ptr<GpuMesh> gpu;       // null for a mesh that cannot be drawn
+    Mat4 fit{1.0f};                     // fitted geometry to the mesh's own frame
+    std::vector<IndexRange> subMeshes;  // at least one while gpu is set
   };
 
   // The GPU copy, uploading it the first time. A mesh without triangles, or
-  // with an index past its vertices (an error line, once), gives null.
+  // with an index past its vertices (an error line, once), gives null. Sub-mesh
+  // starts out of order, past the indices or inside a triangle (an error line,
+  // once) leave the mesh one sub-mesh.
   const Entry* Find(const std::shared_ptr<Mesh>& mesh);
   // Lets go of meshes that are gone.
   void Prune();

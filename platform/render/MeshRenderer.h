@@ -1,5 +1,7 @@
 #pragma once
-// Draws a mesh with its materials at its object's placement.
+// Draws a mesh with its materials at its object's placement: material i on
+// the mesh's sub-mesh i; materials past the last sub-mesh are drawn over it,
+// as further layers.
 
 #include <memory>
 #include <vector>
@@ -16,8 +18,6 @@ class MeshRenderer : public Component {
   // Shared materials: recolouring one recolours every renderer that uses it.
   std::vector<std::shared_ptr<Material>> materials;
 
-  // The mesh is drawn with the first material; the rest are kept for the
-  // garage's skins.
   const std::shared_ptr<Material>& material() const;  // the first, or null
   bool castShadows = true;
 

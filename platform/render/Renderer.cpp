@@ -28,16 +28,20 @@ constexpr float kSkyLight = 0.4f;           // share of the sky's colour that li
 constexpr int kSkyCells = 8;                // the sky grid's cells a side, as its shader has them
 const Color kGroundColour{0.33f, 0.31f, 0.29f, 1.0f};  // below the horizon, unless the sky says
 
-// Mesh program variants, by bit: 1 textured, 2 point and spot lights, 4 fog.
+// Mesh program variants, by bit: 1 textured, 2 point and spot lights, 4 fog,
+// 8 a highlight from the sun.
 constexpr int kTextured = 1;
 constexpr int kPointLights = 2;
 constexpr int kFog = 4;
+constexpr int kGlossy = 8;
+constexpr int kOverlayPasses = 4;  // passes_ from here on draw overlays
 
 std::string VariantDefines(int variant) {
   std::string defines;
   if ((variant & kTextured) != 0) defines += "#define TEXTURED\n";
   if ((variant & kPointLights) != 0) defines += "#define POINT_LIGHTS\n";
   if ((variant & kFog) != 0) defines += "#define FOG\n";
+  if ((variant & kGlossy) != 0) defines += "#define GLOSSY\n";
   return defines;
 }
 
@@ -172,24 +176,41 @@ void Renderer::Draw() {
   Present();
 }
 
+// An item for each material: material i on sub-mesh i, the extra ones over
+// the last sub-mesh.
 void Renderer::Gather(float fraction) {
   items_.clear();
   for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
-    const Material* material = renderer->material().get();
-    if (!renderer->mesh || material == nullptr) continue;
+    if (!renderer->mesh || renderer->materials.empty()) continue;
     const MeshCache::Entry* entry = meshes_.Find(renderer->mesh);
     if (entry == nullptr) continue;
     DrawItem item;
     item.mesh = entry->gpu.get();
-    item.texture = textures_.Find(material->mainTexture);
     item.model = renderer->transform().InterpolatedLocalToWorldMatrix(fraction) * entry->fit;
     item.centre = Vec3(item.model[3]);
     item.radius = entry->gpu->radius * LargestScale(item.model);
-    item.colour = material->color;  // read every frame: a recolour shows at once
     item.layer = renderer->gameObject().layer();
-    item.castShadows = renderer->castShadows;
-    items_.push_back(item);
+    const size_t subMeshes = entry->subMeshes.size();
+    for (size_t i = 0; i < renderer->materials.size(); ++i) {
+      const Material* material = renderer->materials[i].get();
+      const IndexRange& range = entry->subMeshes[std::min(i, subMeshes - 1)];
+      if (material == nullptr || range.count == 0) continue;
+      item.firstIndex = range.first;
+      item.indexCount = range.count;
+      item.overlay = i >= subMeshes;
+      item.castShadows = renderer->castShadows && !item.overlay;
+      SetLook(item, *material);
+      items_.push_back(item);
+    }
   }
+}
+
+// Read every frame: a recolour shows at once.
+void Renderer::SetLook(DrawItem& item, const Material& material) {
+  item.texture = textures_.Find(material.mainTexture);
+  item.colour = material.color;
+  item.emission = material.GetColor(Material::kEmissionColor);
+  item.glossiness = Clamp01(material.GetFloat(Material::kGlossiness));
 }
 
 Renderer::Sun Renderer::FindSun() const {
@@ -304,20 +325,26 @@ void Renderer::DrawCamera(const Camera& camera, const View& view, const Sun& sun
   glDisable(GL_SCISSOR_TEST);
 }
 
+// Which of passes_ an item goes to, by bit: 1 textured, 2 glossy, 4 overlay.
+int Renderer::PassOf(const DrawItem& item) const {
+  return (item.texture != textures_.white() ? 1 : 0) | (item.glossiness > 0.0f ? 2 : 0) |
+         (item.overlay ? 4 : 0);
+}
+
 void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun) {
   const Frustum frustum(view.viewProjection);
-  visible_.clear();
-  textured_.clear();
-  const GLuint white = textures_.white();
+  for (std::vector<uint32_t>& pass : passes_) pass.clear();
+  int drawn = 0;
   for (uint32_t i = 0; i < items_.size(); ++i) {
     const DrawItem& item = items_[i];
     const bool shown =
         (camera.cullingMask & (1u << item.layer)) != 0 &&
         frustum.Intersects(item.centre, item.radius) &&
         Distance(view.position, item.centre) - item.radius <= camera.CullDistance(item.layer);
-    if (shown) (item.texture == white ? visible_ : textured_).push_back(i);
+    if (!shown) continue;
+    passes_[PassOf(item)].push_back(i);
+    ++drawn;
   }
-  const int drawn = static_cast<int>(visible_.size() + textured_.size());
   stats_.objectsDrawn += drawn;
   stats_.objectsCulled += static_cast<int>(items_.size()) - drawn;
   glEnable(GL_DEPTH_TEST);
@@ -332,8 +359,14 @@ void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun
   const RenderSettings* scene = runtime_.GetModule<RenderSettings>();
   const int variant =
       (lightCount > 0 ? kPointLights : 0) | (scene != nullptr && scene->fog ? kFog : 0);
-  DrawMeshesWith(meshPrograms_[variant], visible_, false, view, sun, lightCount);
-  DrawMeshesWith(meshPrograms_[variant | kTextured], textured_, true, view, sun, lightCount);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    // Overlays lie on geometry already drawn: they win where its depth equals theirs.
+    if (pass == kOverlayPasses) glDepthFunc(GL_LEQUAL);
+    const bool textured = (pass & 1) != 0;
+    const int program = variant | (textured ? kTextured : 0) | ((pass & 2) != 0 ? kGlossy : 0);
+    DrawMeshesWith(meshPrograms_[program], passes_[pass], textured, view, sun, lightCount);
+  }
+  glDepthFunc(GL_LESS);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);

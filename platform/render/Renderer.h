@@ -31,6 +31,7 @@ namespace platform {
 
 class Camera;
 class Light;
+class Material;
 class Runtime;
 
 struct RendererSettings {
@@ -74,6 +75,8 @@ class Renderer : public RuntimeModule {
   View MakeView(const Camera& camera, float fraction) const;
   void DrawShadows(const View& focus, const Sun& sun);
   void DrawCamera(const Camera& camera, const View& view, const Sun& sun);
+  void SetLook(DrawItem& item, const Material& material);
+  int PassOf(const DrawItem& item) const;
   void DrawMeshes(const Camera& camera, const View& view, const Sun& sun);
   void DrawMeshesWith(const gl::GlProgram& program, std::vector<uint32_t>& items, bool textured,
                       const View& view, const Sun& sun, int lightCount);
@@ -91,7 +94,8 @@ class Renderer : public RuntimeModule {
   int outputHeight_ = 720;
   RenderStats stats_;
 
-  static constexpr int kMeshVariants = 8;  // textured, point lights, fog: each or not
+  static constexpr int kMeshVariants = 16;  // textured, point lights, fog, glossy: each or not
+  static constexpr int kPasses = 8;         // textured, glossy, overlay: each or not
   gl::GlProgram meshPrograms_[kMeshVariants];
   gl::GlProgram shadowProgram_;
   gl::GlProgram skyProgram_;
@@ -116,8 +120,8 @@ class Renderer : public RuntimeModule {
 
   std::vector<Camera*> cameras_;
   std::vector<DrawItem> items_;
-  std::vector<uint32_t> visible_;
-  std::vector<uint32_t> textured_;
+  std::vector<uint32_t> visible_;  // shadow casters in the sun's view
+  std::vector<uint32_t> passes_[kPasses];
   std::vector<const Light*> lights_;
   glm::vec4 lightData_[3][8];  // positions, colours, directions
   std::vector<FlatVertex> flatVertices_;

@@ -6,19 +6,23 @@ std::string Source(const char* body, const char* defines) {
   return std::string("#version 330 core\n") + defines + body;
 }
 
-// Instance attributes: the model matrix (3-6) and the colour (7). Normals
+// Instance attributes: the model matrix (3-6), the colour (7) and the
+// emission with the glossiness in its fourth place (8). Normals
 // go to the world with the model's rotation and the inverse of its scale,
 // which is right for every unsheared placement. Sunlight, sky light and fog
 // are worked out per vertex, exact for the flat faces the game's meshes
-// have: pixels are what a software rasteriser pays for. Built with TEXTURED
-// (the material has a texture), POINT_LIGHTS (point or spot lights are near)
-// and FOG defined or not, so pixels pay only for what they use.
+// have: pixels are what a software rasteriser pays for; emission is added
+// there too, unlit. Built with TEXTURED (the material has a texture),
+// POINT_LIGHTS (point or spot lights are near), FOG and GLOSSY (a Blinn-Phong
+// highlight from the sun, per pixel, since a face's corners would miss it)
+// defined or not, so pixels pay only for what they use.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in mat4 model;
 layout(location = 7) in vec4 colour;
+layout(location = 8) in vec4 emission;
 uniform mat4 viewProjection;
 uniform mat4 sunViewProjection;
 uniform vec3 cameraPosition;
@@ -34,17 +38,22 @@ out float clearness;         // 1 where there is no fog
 #ifdef TEXTURED
 out vec2 texCoord;
 #endif
-#ifdef POINT_LIGHTS
+#if defined(POINT_LIGHTS) || defined(GLOSSY)
 out vec3 worldPosition;
 out vec3 worldNormal;
+#endif
+#ifdef POINT_LIGHTS
 out vec3 base;
+#endif
+#ifdef GLOSSY
+flat out float gloss;
 #endif
 void main() {
   vec4 world = model * vec4(position, 1.0);
   mat3 m = mat3(model);
   vec3 squares = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vec3 n = normalize(m * (normal / max(squares, vec3(1e-12))));
-  ambientLit = colour.rgb * mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
+  ambientLit = colour.rgb * mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5) + emission.rgb;
   sunLit = colour.rgb * sunColour * max(dot(n, towardsSun), 0.0);
   vec4 s = sunViewProjection * world;
   shadowPosition = s.xyz / s.w * 0.5 + 0.5;
@@ -53,10 +62,15 @@ void main() {
 #ifdef TEXTURED
   texCoord = uv;
 #endif
-#ifdef POINT_LIGHTS
+#if defined(POINT_LIGHTS) || defined(GLOSSY)
   worldPosition = world.xyz;
   worldNormal = n;
+#endif
+#ifdef POINT_LIGHTS
   base = colour.rgb;
+#endif
+#ifdef GLOSSY
+  gloss = emission.a;
 #endif
   gl_Position = viewProjection * world;
 }
@@ -73,9 +87,17 @@ uniform vec3 fogColour;
 in vec2 texCoord;
 uniform sampler2D albedo;
 #endif
-#ifdef POINT_LIGHTS
+#if defined(POINT_LIGHTS) || defined(GLOSSY)
 in vec3 worldPosition;
 in vec3 worldNormal;
+#endif
+#ifdef GLOSSY
+flat in float gloss;
+uniform vec3 cameraPosition;
+uniform vec3 towardsSun;
+uniform vec3 sunColour;
+#endif
+#ifdef POINT_LIGHTS
 in vec3 base;
 uniform int lightCount;
 uniform vec4 lightPositions[8];   // xyz, range
@@ -102,6 +124,14 @@ void main() {
 #endif
 #ifdef TEXTURED
   colour *= texture(albedo, texCoord).rgb;
+#endif
+#ifdef GLOSSY
+  // Glossier: a smaller, brighter spot; only on faces the sun reaches.
+  vec3 facing = normalize(worldNormal);
+  vec3 halfway = normalize(normalize(cameraPosition - worldPosition) + towardsSun);
+  float lit = dot(facing, towardsSun) > 0.0 ? sunlit : 0.0;
+  float spot = pow(max(dot(facing, halfway), 0.0), exp2(2.0 + 9.0 * gloss));
+  colour += sunColour * (gloss * spot * lit);
 #endif
 #ifdef FOG
   colour = mix(fogColour, colour, clearness);

@@ -36,10 +36,11 @@ void VehicleCamera::OnLateTick() {
   const Vec3 at = followDrawnPlacement ? t.InterpolatedPosition(fraction) : t.position();
   const Vec3 heading =
       followDrawnPlacement ? Rotate(t.InterpolatedRotation(fraction), kVec3Forward) : t.forward();
-  const Vec3 focus = at + kVec3Up * lookHeight;
   const float targetYaw = std::atan2(heading.x, heading.z) * 180.0f / std::numbers::pi_v<float>;
   yaw_ = placed_ ? yaw_ + DeltaAngle(yaw_, targetYaw) * Ease(rotationDamping, dt) : targetYaw;
-  const Vec3 behind = Rotate(Euler(0.0f, yaw_, 0.0f), kVec3Forward) * -followDistance;
+  const Vec3 along = Rotate(Euler(0.0f, yaw_, 0.0f), kVec3Forward);
+  const Vec3 focus = at + kVec3Up * lookHeight + along * lookAhead;
+  const Vec3 behind = along * -followDistance;
   const Vec3 wanted = at + behind + kVec3Up * height;
   Transform& own = transform();
   const Vec3 position = placed_ ? Lerp(own.position(), wanted, Ease(positionDamping, dt)) : wanted;

@@ -1,8 +1,9 @@
 #pragma once
 // The chase camera: keeps its own object behind and above the target,
-// looking at it, easing after it (LateTick, once the target has moved for the
-// frame). The field of view widens with the target's speed; the render camera
-// that draws afterwards reads fieldOfView.
+// looking at it (or at a point ahead of it, so the car sits low in the
+// picture with the road ahead in view), easing after it (LateTick, once the target has moved for
+// the frame). The field of view widens with the target's speed; the render camera that draws
+// afterwards reads fieldOfView.
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@ class VehicleCamera : public Component {
   float followDistance = 6.0f;          // m behind the target
   float height = 2.0f;                  // m above it
   float lookHeight = 1.0f;              // m above the target's origin it looks at
+  float lookAhead = 0.0f;               // m ahead of the target, along the camera's heading
   float positionDamping = 6.0f;         // 1/s: how fast it closes on where it should be
   float rotationDamping = 4.0f;         // 1/s: how fast it swings behind the target
   float minimumFieldOfView = 55.0f;     // degrees, standing still

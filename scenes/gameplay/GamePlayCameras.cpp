@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/GamePlayParts.h"
 #include "scenes/gameplay/SceneCalls.h"
@@ -64,6 +65,23 @@ constexpr FlyOverWaypoint kFlyOver[] = {
     {{-25.0f, 20.0f, -20.0f}, 0.6f},
     {{0.0f, 0.0f, 0.0f}, 0.6f},
 };
+
+// The chase camera's place: close behind and above the car, looking at the
+// road ahead of it, so the car sits in the lower middle of the picture and
+// the road ahead shows above it.
+constexpr float kChaseDistance = 5.5f;    // m behind the car
+constexpr float kChaseHeight = 2.2f;      // m above it
+constexpr float kChaseLookHeight = 1.0f;  // m above the road, at the spot it looks at
+constexpr float kChaseLookAhead = 5.0f;   // m ahead of the car, that spot
+
+void PlaceChaseCamera(GameObject& mainCamera) {
+  auto* chase = mainCamera.GetComponent<platform::VehicleCamera>();
+  if (chase == nullptr) return;
+  chase->followDistance = kChaseDistance;
+  chase->height = kChaseHeight;
+  chase->lookHeight = kChaseLookHeight;
+  chase->lookAhead = kChaseLookAhead;
+}
 
 void AddShake(GameObject& mainCamera) {
   mainCamera.AddComponent<CustomCamShake>().cam = &mainCamera;
@@ -176,6 +194,7 @@ void BuildFlyOver(Runtime& runtime, GameObject& mainCamera, GameObject& minimapC
 void BuildCameras(Runtime& runtime, GameObject& mainCamera, const GamePlayOverlay&) {
   if (auto* camera = mainCamera.GetComponent<platform::Camera>())
     camera->cullingMask &= ~kMinimapOnly;
+  PlaceChaseCamera(mainCamera);
   AddShake(mainCamera);
   AddClipping(mainCamera);
   GameObject& minimapCamera = BuildMinimap(runtime);

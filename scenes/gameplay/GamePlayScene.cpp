@@ -87,7 +87,8 @@ T& AddSystem(Runtime& runtime, const char* name) {
 GameObject& BuildMainCamera(Runtime& runtime) {
   GameObject& object = runtime.CreateObject("Main Camera");
   object.SetTag("MainCamera");
-  object.transform().SetPositionAndRotation(kOpenWorldStart.position + Vec3(0.0f, 3.0f, -7.0f),
+  // Where the chase camera will sit behind the car (see GamePlayCameras).
+  object.transform().SetPositionAndRotation(kOpenWorldStart.position + Vec3(0.0f, 2.2f, -5.5f),
                                             platform::Euler(10.0f, kOpenWorldStart.yaw(), 0.0f));
   object.AddComponent<platform::Camera>();
   auto& blur = object.AddComponent<platform::BlurEffect>();

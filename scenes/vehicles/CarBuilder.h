@@ -1,8 +1,9 @@
 #pragma once
 // The one function every vehicle prefab is built with: a root with its
 // Rigidbody and VehicleController, chassis colliders, four wheels with their
-// models, a centre-of-mass point and the body renderers, all on the vehicle
-// layer. The game's roles (player, racer, police) add to it.
+// tyres and rims, a centre-of-mass point, the body (paint, livery, glass) and
+// its head and brake lights, all on the vehicle layer. The game's roles (player, racer, police) add
+// to it.
 
 #include <string_view>
 
@@ -16,8 +17,9 @@ class Runtime;
 
 namespace game {
 
-// A body colour, a body texture and a rim material of the vehicle's own;
-// the garage recolours them.
+// A body colour, a body texture (the livery's stripe) and a rim material of
+// the vehicle's own; the garage recolours them. Glass, tyres and lights have
+// materials of each built car.
 VehicleMaterials MakeVehicleMaterials(const CarSpec& spec);
 
 // Built where the runtime puts new objects, at the origin; the caller places

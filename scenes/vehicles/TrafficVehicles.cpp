@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameLayers.h"
+#include "scenes/vehicles/CarLights.h"
 
 namespace game {
 namespace {
@@ -107,6 +108,10 @@ GameObject& BuildTrafficVehicle(Runtime& runtime, const TrafficSpec& spec,
   box.size = Vec3(spec.bodySize.x, roof, spec.bodySize.z);
   box.center = Vec3(0.0f, roof * 0.5f - kTrafficPivotHeight, 0.0f);
   AddModel(runtime, root, "Body", Vec3(0.0f), look.body, look.paint);
+  AddCarLights(runtime, root,
+               LightPlacement{spec.bodySize.x, spec.bodySize.z * 0.5f, -spec.bodySize.z * 0.5f,
+                              spec.groundClearance + spec.bodySize.y * 0.7f - kTrafficPivotHeight},
+               layers::kVehicle);
 
   auto& traffic = root.AddComponent<MySimpleWpSystem>();
   const float x = spec.track * 0.5f;

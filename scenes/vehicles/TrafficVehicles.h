@@ -1,9 +1,10 @@
 #pragma once
 // Traffic vehicles: plain bodies that MySimpleWpSystem pushes along waypoint
 // routes, without the vehicle physics package. One rigid body with one box
-// collider from the road to the roof, a body mesh, and four wheel models that
-// the component spins (and steers, at the front). The scene gives each one its
-// route, speed and end-of-route rule.
+// collider from the road to the roof, a body mesh, four wheel models that the
+// component spins (and steers, at the front), and head and brake lights (the
+// brake lights stay dim: nothing here brakes as a driver does). The scene
+// gives each one its route, speed and end-of-route rule.
 //
 // The origin sits kTrafficPivotHeight above the road, the height the routes'
 // waypoints are at, so a vehicle looks level along its route.

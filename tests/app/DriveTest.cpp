@@ -101,4 +101,20 @@ TEST(Drive, BadArgumentsExitWithTwo) {
   EXPECT_EQ(Drive("--help").status, 0);
 }
 
+TEST(Drive, TheClockOptionTakesOnlyAWholeLocalDateAndTime) {
+  struct Case {
+    const char* value;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"'2026-03-02 08:05'", 0},    {"'2026-02-30 08:05'", 2}, {"'2026-03-02 8:05'", 2},
+      {"'2026-03-02 08:05:00'", 2}, {"2026-03-02", 2},         {"''", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    testing_support::TempDir dir;
+    EXPECT_EQ(Drive("--data-dir " + dir.path().string() + " --clock " + c.value).status, c.status);
+  }
+}
+
 }  // namespace

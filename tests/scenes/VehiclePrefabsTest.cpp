@@ -111,13 +111,18 @@ TEST_P(Prefab, IsOneCarOnTheVehicleLayerStandingOnItsWheelsWithItsOwnMaterials) 
        {car.frontLeftWheel, car.frontRightWheel, car.rearLeftWheel, car.rearRightWheel}) {
     ASSERT_TRUE(wheel);
     EXPECT_TRUE(wheel->isGrounded()) << wheel->name();
-    const auto* rim =
-        wheel->transform().GetChild(0)->gameObject().GetComponent<platform::MeshRenderer>();
+    const platform::Transform& model = *wheel->transform().GetChild(0);
+    const auto* tyre = model.gameObject().GetComponent<platform::MeshRenderer>();
+    ASSERT_NE(tyre, nullptr);
+    const platform::Transform* disc = model.Find("Rim");
+    ASSERT_NE(disc, nullptr) << wheel->name() << ": the rim turns with the tyre";
+    const auto* rim = disc->gameObject().GetComponent<platform::MeshRenderer>();
     ASSERT_NE(rim, nullptr);
-    EXPECT_EQ(rim->material(), materials.rimMaterials.front());
-    ASSERT_TRUE(rim->mesh);
+    EXPECT_EQ(rim->material(), materials.rimMaterials.front()) << "rims recolour alone";
+    EXPECT_NE(tyre->material(), materials.rimMaterials.front());
+    ASSERT_TRUE(tyre->mesh);
     float outer = 0.0f;  // m from the car's middle, across
-    for (const Vec3& v : rim->mesh->vertices) {
+    for (const Vec3& v : tyre->mesh->vertices) {
       outer = std::max(outer, std::abs(wheel->transform().localPosition().x + v.x));
     }
     EXPECT_GT(outer, spec.bodySize.x * 0.5f + 0.01f)
@@ -130,9 +135,12 @@ TEST_P(Prefab, IsOneCarOnTheVehicleLayerStandingOnItsWheelsWithItsOwnMaterials) 
   const auto* body =
       car.transform().Find("Body")->gameObject().GetComponent<platform::MeshRenderer>();
   ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->materials, (std::vector{materials.bodyColorMaterials.front(),
-                                          materials.bodyTextureMaterials.front()}))
+  ASSERT_EQ(body->materials.size(), 3u) << "paint, livery and glass";
+  EXPECT_EQ(body->materials[0], materials.bodyColorMaterials.front())
       << "shared, so the garage's recolouring shows";
+  EXPECT_EQ(body->materials[1], materials.bodyTextureMaterials.front());
+  ASSERT_TRUE(body->mesh);
+  EXPECT_EQ(body->mesh->subMeshCount(), 3) << "each material on a sub-mesh of its own";
   EXPECT_TRUE(town.h.log->ErrorLines().empty());
 }
 

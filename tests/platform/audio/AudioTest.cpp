@@ -88,6 +88,18 @@ TEST_F(Mixer, PauseAllHoldsEverySoundAndResumeAllContinuesIt) {
   EXPECT_EQ(device().voiceCount(), 2u) << "the crash ended after its half second";
 }
 
+TEST_F(Mixer, ASourceThatIgnoresThePausePlaysOnWhileTheOthersHold) {
+  AudioSource& engine = Source("Engine", Clip("engine", 10.0f));
+  AudioSource& counting = Source("Counting", Clip("count", 10.0f));
+  counting.ignoreListenerPause = true;
+  engine.Play();
+  counting.Play();
+  audio.PauseAll();
+  h.RunFrames(4);
+  EXPECT_FLOAT_EQ(engine.time(), 0.0f);
+  EXPECT_FLOAT_EQ(counting.time(), 1.0f);
+}
+
 TEST_F(Mixer, OneShotsOverlapWithoutChangingTheClip) {
   AudioSource& source = Source("audioSource");
   auto coin = Clip("coin", 0.5f);
