@@ -1,8 +1,13 @@
 #include "scenes/vehicles/PlayerVehicles.h"
 
+#include <string>
+
 #include "core/GameTags.h"
+#include "garage/ModelSkinsManager.h"
 #include "missions/PlayerVehicleStatus.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/render/MeshRenderer.h"
 #include "scenes/vehicles/CarBuilder.h"
 #include "scenes/vehicles/VehicleParts.h"
 
@@ -11,10 +16,30 @@ namespace {
 
 using DriveType = platform::VehicleController::DriveType;
 
+// The body's paint is the car's one paintable skin: its stock and default
+// skins both put the catalogue's paint material on the body renderer, and the
+// garage recolours that shared material.
+void AddSkins(platform::GameObject& car, const CarSpec& spec) {
+  auto& skins = car.AddComponent<ModelSkinsManager>();
+  platform::Transform* body = car.transform().Find("Body");
+  auto* renderer =
+      body != nullptr ? body->gameObject().GetComponent<platform::MeshRenderer>() : nullptr;
+  if (renderer == nullptr || renderer->materials.empty()) {
+    platform::log::Error(std::string("The ") + spec.name + " has no painted body to skin");
+    return;
+  }
+  const SkinsMeshData paint{renderer, renderer->materials.front()};
+  skins.stockSkin.name = std::string(spec.name) + "Stock";
+  skins.stockSkin.meshData = {paint};
+  skins.defaultSkin.name = std::string(spec.name) + "Default";
+  skins.defaultSkin.meshData = {paint};
+}
+
 platform::GameObject& BuildPlayerCar(platform::Runtime& runtime, const CarSpec& spec,
                                      const VehicleMaterials& materials) {
   platform::GameObject& car = BuildCar(runtime, spec, materials);
   TagCar(car, tags::kPlayer);
+  AddSkins(car, spec);
   car.AddComponent<PlayerVehicleStatus>();
   AddPlayerVehicleEffects(runtime, car);
   AddPlayerHitReactions(runtime, car);
