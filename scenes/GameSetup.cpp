@@ -16,6 +16,7 @@
 #include "scenes/Catalogue.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/GamePlayScene.h"
+#include "scenes/menu/MainMenuScene.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ std::shared_ptr<GameDataManager> SetUpGame(platform::Runtime& runtime,
   runtime.AddModule<platform::Analytics>(options.dataDirectory);
   auto& assets = runtime.AddModule<platform::AssetLoader>(runtime);
   std::shared_ptr<GameDataManager> catalogue = RegisterContent(assets);
+  RegisterMainMenuScene(runtime.scenes(), catalogue);
   RegisterGamePlayScene(runtime.scenes(), catalogue);
   return catalogue;
 }

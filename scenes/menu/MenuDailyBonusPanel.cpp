@@ -68,6 +68,7 @@ void BuildDailyBonusPanel(Runtime& rt, Transform& canvas, const std::vector<int3
   Transform& at = panel.transform();
   Label(rt, at, "Title", "每日奖励", {kTop, {0, 150}, {800, 100}}, 72);
   AddDays(rt, at, dailyRewards, layout);
+  layout.dailyCounterText = &Label(rt, at, "CashCounter", "0", {kCentre, {0, 200}, {400, 80}}, 56);
   layout.claimButton =
       &AddButton(rt, at, "ClaimButton", "领取", {kBottom, {-200, -140}, {360, 110}}, {});
   layout.closeDailyRewardButton =

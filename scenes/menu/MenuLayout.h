@@ -29,7 +29,7 @@ struct MenuLevel {
   int32_t id = 0;  // the mission id of "GamePlay"
   std::string title;
   std::string description;
-  int32_t price = 0;  // 0 for the first level of a mode, which is free
+  int32_t price = 0;          // 0 for the first level of a mode, which is free
   std::vector<float> values;  // the card's bars, 0 to 1, in kLevelValueNames order
 };
 
@@ -127,6 +127,7 @@ struct MenuLayout {
 
   // Daily bonus.
   platform::GameObject* dailyRewardPanel = nullptr;
+  platform::Text* dailyCounterText = nullptr;  // counts the claimed cash up
   std::vector<platform::GameObject*> daySelections;
   std::vector<platform::GameObject*> dayClaimed;
   platform::Button* claimButton = nullptr;
@@ -170,6 +171,9 @@ void BuildGaragePanel(platform::Runtime& rt, platform::Transform& canvas,
                       const std::vector<platform::Color>& rimColors, MenuLayout& layout);
 void BuildDailyBonusPanel(platform::Runtime& rt, platform::Transform& canvas,
                           const std::vector<int32_t>& dailyRewards, MenuLayout& layout);
+// The name's entry and the quit question.
+void BuildDialogPanels(platform::Runtime& rt, platform::Transform& canvas, MenuLayout& layout);
+// The short messages and the loading panels.
 void BuildMessagePanels(platform::Runtime& rt, platform::Transform& canvas, MenuLayout& layout);
 
 }  // namespace game::scene

@@ -52,7 +52,7 @@ void BuildMainMenuPanels(Runtime& rt, Transform& canvas, MenuLayout& layout) {
   layout.moreGamesButton = &Small(rt, at, "MenuMoreGamesButton", "更多游戏", 180);
   layout.mainMenuPanel = &panel;
 
-  GameObject& photo = Element(rt, canvas, "PhotoModePanel", {kBottomRight, {-60, -60}, {320, 90}});
+  GameObject& photo = Element(rt, canvas, "PhotoModePanel", {kTopRight, {-60, 120}, {320, 90}});
   layout.photoModeButton = &AddButton(rt, photo.transform(), "PhotoModeButton", "拍照模式",
                                       {kCentre, {0, 0}, kSmallButton}, {});
   layout.photoModePanel = &photo;

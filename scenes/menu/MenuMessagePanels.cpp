@@ -53,6 +53,7 @@ void AddQuitPanel(Runtime& rt, Transform& canvas, MenuLayout& layout) {
 
 void AddStatementPanel(Runtime& rt, Transform& canvas, MenuLayout& layout) {
   GameObject& panel = Card(rt, canvas, "GenericStatementPanel", {kTop, {0, 140}, {1200, 110}});
+  panel.GetComponent<platform::Panel>()->raycastTarget = false;  // a notice: presses go through
   layout.genericStatement =
       &Label(rt, panel.transform(), "Statement", " ", {kCentre, {0, 0}, {1180, 100}}, 44);
   layout.genericStatementPanel = &panel;
@@ -83,9 +84,12 @@ void AddLoadingPanels(Runtime& rt, Transform& canvas, MenuLayout& layout) {
 
 }  // namespace
 
-void BuildMessagePanels(Runtime& rt, Transform& canvas, MenuLayout& layout) {
+void BuildDialogPanels(Runtime& rt, Transform& canvas, MenuLayout& layout) {
   AddNamePanel(rt, canvas, layout);
   AddQuitPanel(rt, canvas, layout);
+}
+
+void BuildMessagePanels(Runtime& rt, Transform& canvas, MenuLayout& layout) {
   AddStatementPanel(rt, canvas, layout);
   AddLoadingPanels(rt, canvas, layout);
 }
@@ -101,6 +105,9 @@ MenuLayout BuildMenuLayout(Runtime& runtime, const std::vector<MenuMode>& modes,
   BuildMainMenuPanels(runtime, canvas, layout);
   BuildLevelPanel(runtime, canvas, modes, layout);
   BuildGaragePanel(runtime, canvas, swatches, rimColors, layout);
+  // Later ones lie on top: the daily bonus over the name's entry (both may
+  // open at the first start), the messages and the loading bar over all.
+  BuildDialogPanels(runtime, canvas, layout);
   BuildDailyBonusPanel(runtime, canvas, dailyRewards, layout);
   BuildMessagePanels(runtime, canvas, layout);
   layout.canvas = &root;
