@@ -9,6 +9,7 @@
 #include "platform/save/SqliteSaveStore.h"
 #include "scenes/GameSetup.h"
 #include "scenes/gameplay/GamePlayScene.h"
+#include "scenes/menu/MainMenuScene.h"
 
 namespace game::window {
 namespace {
@@ -28,14 +29,24 @@ autoplay::AutoplayOptions SavedChoice(const platform::SaveStore& save,
 
 }  // namespace
 
+PlayerGame::PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory)
+    : saveFile_(autoplay::UseSaveFile(runtime_, dataDirectory)) {
+  SetUp(window, dataDirectory);
+  runtime_.scenes().LoadScene(kMainMenuSceneName);
+}
+
 PlayerGame::PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory,
                        const autoplay::PlayableContent& content)
     : saveFile_(autoplay::UseSaveFile(runtime_, dataDirectory)) {
+  SetUp(window, dataDirectory);
+  autoplay::SetUpSession(*GameManager::instance(), SavedChoice(runtime_.save(), content), content);
+  runtime_.scenes().LoadScene(kGamePlaySceneName);
+}
+
+void PlayerGame::SetUp(platform::Window& window, const std::filesystem::path& dataDirectory) {
   SetUpGame(runtime_, {dataDirectory});
   runtime_.GetModule<platform::Input>()->LoadBindings();
-  autoplay::SetUpSession(*GameManager::instance(), SavedChoice(runtime_.save(), content), content);
   game_ = std::make_unique<WindowedGame>(window, runtime_);
-  runtime_.scenes().LoadScene(kGamePlaySceneName);
 }
 
 // The windowed game's drawing goes before the runtime it belongs to.

@@ -1,11 +1,12 @@
 #pragma once
-// The player's game on a data directory, started as drive starts it: the
-// directory's save file is the runtime's store, the game is set up with the
-// saved controls, and "GamePlay" opens on the saved car and the saved
-// mission (free driving when none is saved or it is no mission of the scene).
+// The player's game on a data directory: the directory's save file is the
+// runtime's store and the game is set up with the saved controls. Started as
+// drive starts it, the menu opens; started with the playable content,
+// "GamePlay" opens at once on the saved car and the saved mission (free
+// driving when none is saved or it is no mission of the scene).
 // Ending it closes the runtime and the save file; the window stays open.
 //
-//   PlayerGame game(window, dataDirectory, content);
+//   PlayerGame game(window, dataDirectory);
 //   while (!game.runtime().quitRequested()) game.RunFrame(WindowedGame::ClampedDelta(seconds));
 
 #include <cstdint>
@@ -26,6 +27,7 @@ class WindowedGame;
 
 class PlayerGame {
  public:
+  PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory);
   PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory,
              const autoplay::PlayableContent& content);
   ~PlayerGame();
@@ -41,6 +43,9 @@ class PlayerGame {
   int64_t unsavedWrites() const;
 
  private:
+  // Set up on the directory, before a scene opens.
+  void SetUp(platform::Window& window, const std::filesystem::path& dataDirectory);
+
   platform::Runtime runtime_;
   const platform::SqliteSaveStore& saveFile_;
   std::unique_ptr<WindowedGame> game_;

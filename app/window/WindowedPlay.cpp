@@ -70,16 +70,11 @@ void WindowRunView::Detach() {
 
 int PlayInWindow(platform::Window& window, const std::filesystem::path& dataDirectory,
                  const PictureRequest& picture) {
-  const autoplay::PlayableContent content = autoplay::ReadPlayableContent();
-  if (content.vehicles.empty()) {
-    platform::log::Error("The catalogue has no player vehicle");
-    return autoplay::kExitFailure;
-  }
   PictureTaker taker(picture);
   bool written = true;
   int64_t unsaved = 0;
   {
-    PlayerGame game(window, dataDirectory, content);
+    PlayerGame game(window, dataDirectory);
     FrameTimer timer;
     while (!game.runtime().quitRequested() && !taker.taken()) {
       const float dt = WindowedGame::ClampedDelta(timer.Next());

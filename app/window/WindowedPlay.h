@@ -1,6 +1,6 @@
 #pragma once
-// The game played in its window: by the player on the saved level and car,
-// or by the autopilot (its run shown as it goes), each able to take a
+// The game played in its window: by the player from the menu, or by the
+// autopilot (its run shown as it goes), each able to take a
 // picture of the frame at a given game time and stop there.
 
 #include <filesystem>
@@ -63,9 +63,8 @@ class WindowRunView : public autoplay::RunView {
 };
 
 // The player's game in the window, until it is closed (or the picture is
-// taken): "GamePlay" on the saved car, its saved mission when one is saved
-// and still in the scene, free driving otherwise. Returns drive's exit
-// status.
+// taken): it opens on the menu, where the player picks a level or free
+// driving and the car. Returns drive's exit status.
 int PlayInWindow(platform::Window& window, const std::filesystem::path& dataDirectory,
                  const PictureRequest& picture);
 
