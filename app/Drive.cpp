@@ -16,6 +16,11 @@
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
 //         [--screenshot FILE --after-seconds S [--paused]]
+//   drive [--headless] --play menu [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
+//         [--summary FILE] [--screenshot FILE --after-seconds S]
+//
+// --play menu plays a scripted player through the menu and a level (see
+// MenuRun) and prints each step with the stored keys it changed.
 //
 // Exit status: 0 on success, 1 when the autopilot's run failed, 2 on bad
 // arguments, 3 when progress could not be saved (a read-only save file, a
@@ -35,9 +40,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
+#include "app/autoplay/MenuRun.h"
 #include "app/window/WindowedPlay.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
@@ -55,6 +62,7 @@ namespace {
 namespace autoplay = game::autoplay;
 
 constexpr uint64_t kFallbackSeed = 1;  // the race played where no window opens
+constexpr char kMenuPlay[] = "menu";
 
 struct Arguments {
   std::string dataDir;
@@ -128,9 +136,18 @@ int EndedByWindow(const game::window::WindowRunView* view, const Arguments& args
   return autoplay::kExitSuccess;
 }
 
-bool WriteSummary(const std::string& file, const autoplay::AutoplayResult& result) {
+// False, with the line that says so, when the summary's directory does not exist.
+bool SummaryFolderExists(const std::string& summary) {
+  if (summary.empty()) return true;
+  const std::filesystem::path folder = std::filesystem::path(summary).parent_path();
+  if (folder.empty() || std::filesystem::is_directory(folder)) return true;
+  std::fprintf(stderr, "--summary: there is no directory %s\n", folder.c_str());
+  return false;
+}
+
+bool WriteJson(const std::string& file, const nlohmann::json& json) {
   std::ofstream out(file, std::ios::trunc);
-  out << autoplay::SummaryJson(result).dump(2) << "\n";
+  out << json.dump(2) << "\n";
   out.close();
   if (out) return true;
   platform::log::Error("Cannot write the summary file " + file);
@@ -170,13 +187,7 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return autoplay::kExitBadArguments;
   }
-  if (!args.summary.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(args.summary).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-      std::fprintf(stderr, "--summary: there is no directory %s\n", folder.c_str());
-      return autoplay::kExitBadArguments;
-    }
-  }
+  if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
   const auto lock = HoldDirectory(directory);
   if (!lock) return autoplay::kExitDirectoryInUse;
   const std::unique_ptr<platform::Window> window = args.headless ? nullptr : OpenWindow(args);
@@ -189,8 +200,46 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   if (result.stopped || !args.screenshot.empty()) return EndedByWindow(view.get(), args, result);
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
   bool written = true;
-  if (!args.summary.empty()) written = WriteSummary(args.summary, result);
+  if (!args.summary.empty()) written = WriteJson(args.summary, autoplay::SummaryJson(result));
   return autoplay::ExitStatus(result, written);
+}
+
+std::vector<std::string> PlayNames() {
+  std::vector<std::string> names = autoplay::PlayModeNames();
+  names.push_back(kMenuPlay);
+  return names;
+}
+
+// The scripted player through the menu and a level, on the save file.
+int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
+  if (args.hasLevel || args.hasVehicle || args.hasMaxSeconds || args.paused) {
+    std::fputs("--level, --vehicle, --max-seconds and --paused do not apply to --play menu\n",
+               stderr);
+    return autoplay::kExitBadArguments;
+  }
+  if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
+  const auto lock = HoldDirectory(directory);
+  if (!lock) return autoplay::kExitDirectoryInUse;
+  const std::unique_ptr<platform::Window> window = args.headless ? nullptr : OpenWindow(args);
+  std::unique_ptr<game::window::WindowRunView> view;
+  if (window) view = std::make_unique<game::window::WindowRunView>(*window, Picture(args));
+  autoplay::MenuRunOptions options;
+  options.seed = args.hasSeed ? args.seed : std::random_device{}();
+  options.dataDirectory = directory;
+  options.view = view.get();
+  std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
+  const autoplay::MenuRunResult result = autoplay::RunMenu(options);
+  if (!args.screenshot.empty()) {
+    if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
+    std::printf("Screenshot: %s\n", args.screenshot.c_str());
+    return autoplay::kExitSuccess;
+  }
+  std::fputs(autoplay::MenuReportText(result).c_str(), stdout);
+  bool written = true;
+  if (!args.summary.empty())
+    written = WriteJson(args.summary, autoplay::MenuSummaryJson(result, options.seed));
+  if (result.unsavedWrites > 0) return autoplay::kExitNotSaved;
+  return result.success() && written ? autoplay::kExitSuccess : autoplay::kExitFailure;
 }
 
 // Without --play: the player's game in the window. With --headless, the
@@ -229,7 +278,7 @@ int main(int argc, char** argv) {
           },
           "YYYY-MM-DD HH:MM"));
   CLI::Option* play = app.add_option("--play", args.play, "Let the autopilot play")
-                          ->check(CLI::IsMember(autoplay::PlayModeNames()));
+                          ->check(CLI::IsMember(PlayNames()));
   CLI::Option* level = game::drive::AddDecimalOption(app, "--level", args.level,
                                                      "Mission id (default: the first of its kind)")
                            ->needs(play);
@@ -280,7 +329,12 @@ int main(int argc, char** argv) {
     platform::log::Error("Cannot write the log file in " + directory.string());
   }
 
-  const int status = play->count() > 0 ? Autoplay(args, directory) : Play(args, directory);
+  int status = 0;
+  if (args.play == kMenuPlay) {
+    status = MenuRun(args, directory);
+  } else {
+    status = play->count() > 0 ? Autoplay(args, directory) : Play(args, directory);
+  }
   platform::log::RemoveAllSinks();
   return status;
 }

@@ -340,4 +340,79 @@ TEST(DriveAutoplay, TheSameSeedPlaysTheSameRun) {
   EXPECT_TRUE(Summary(first).is_object());
 }
 
+// --play menu: the scripted player's run through the menu and a level.
+struct MenuRun {
+  DriveRun run;
+  json summary;
+
+  // The change of `key` in the named step, or null when the step left it alone.
+  json Change(const std::string& step, const std::string& key) const {
+    for (const json& s : summary["steps"]) {
+      if (s["name"] != step) continue;
+      for (const json& change : s["changes"]) {
+        if (change["key"] == key) return change;
+      }
+    }
+    return nullptr;
+  }
+  bool StepOk(const std::string& step) const {
+    for (const json& s : summary["steps"]) {
+      if (s["name"] == step) return s["ok"].get<bool>();
+    }
+    return false;
+  }
+};
+
+MenuRun PlayMenu(const TempDir& dir, const std::string& clock) {
+  MenuRun menu;
+  menu.run = Drive(dir, "--headless --play menu --seed 3 --clock \"" + clock + "\" --summary " +
+                            (dir / "summary.json").string());
+  menu.summary = Summary(dir);
+  return menu;
+}
+
+// Four runs on one data directory: the first claims the first day's bonus and
+// buys the second car with its winnings; the second, at the same time, finds
+// them and is refused the bonus; a day on it claims the second day; three days
+// after that the streak starts again at the first day.
+TEST(DriveMenu, FourRunsOnOneDirectoryKeepThePurchasesAndFollowTheDailyBonusStreak) {
+  TempDir dir;
+  const MenuRun first = PlayMenu(dir, "2026-03-01 10:00");
+  ASSERT_EQ(first.run.status, 0) << first.run.output << first.run.errors;
+  ASSERT_TRUE(first.summary.is_object());
+  EXPECT_EQ(first.summary["outcome"], "success");
+  EXPECT_EQ(first.summary["cash_before"], kStartingCash);
+  EXPECT_EQ(first.Change("daily bonus", "BonusDay")["after"], "1");
+  EXPECT_EQ(first.Change("daily bonus", "Cash")["after"], "750") << "500 + 100 + 150";
+  EXPECT_EQ(first.Change("garage: buy a car with the reward", "playerVehicle1")["after"], "1")
+      << "the second car bought on the first day";
+  EXPECT_EQ(first.Change("level: unlock", "Level41")["after"], "1");
+  EXPECT_NE(first.run.output.find("Step: daily bonus: DailyBonus (none) -> 2026-03-01 10:00"),
+            std::string::npos)
+      << first.run.output;
+
+  const MenuRun again = PlayMenu(dir, "2026-03-01 10:00");
+  ASSERT_EQ(again.run.status, 0) << again.run.output << again.run.errors;
+  EXPECT_EQ(again.summary["cash_before"], first.summary["cash_after"]);
+  EXPECT_NE(again.run.output.find("cars owned: Hatchback, Sports Coupe"), std::string::npos)
+      << again.run.output;
+  EXPECT_TRUE(again.StepOk("daily bonus"));
+  EXPECT_TRUE(again.Change("daily bonus", "DailyBonus").is_null()) << "refused at the same time";
+  EXPECT_TRUE(again.Change("daily bonus", "Cash").is_null());
+  EXPECT_TRUE(again.Change("level: unlock", "Level41").is_null()) << "unlocked already";
+
+  const MenuRun nextDay = PlayMenu(dir, "2026-03-02 10:00");
+  ASSERT_EQ(nextDay.run.status, 0) << nextDay.run.output << nextDay.run.errors;
+  EXPECT_EQ(nextDay.Change("daily bonus", "BonusDay")["before"], "1");
+  EXPECT_EQ(nextDay.Change("daily bonus", "BonusDay")["after"], "2");
+
+  const MenuRun later = PlayMenu(dir, "2026-03-05 10:00");
+  ASSERT_EQ(later.run.status, 0) << later.run.output << later.run.errors;
+  EXPECT_EQ(later.Change("menu opens", "BonusDay")["after"], "0") << "the streak starts again";
+  EXPECT_EQ(later.Change("daily bonus", "BonusDay")["after"], "1");
+
+  EXPECT_EQ(ReadFile(dir / "game.log").find("[error]"), std::string::npos)
+      << ReadFile(dir / "game.log");
+}
+
 }  // namespace

@@ -1,0 +1,113 @@
+#include "app/autoplay/MenuRun.h"
+
+#include <memory>
+
+#include "app/autoplay/AutoplayRun.h"
+#include "app/autoplay/MenuPlayer.h"
+#include "app/autoplay/MenuScript.h"
+#include "app/autoplay/RunLog.h"
+#include "core/GameManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Network.h"
+#include "platform/log/Log.h"
+#include "platform/save/DataDirectory.h"
+#include "platform/save/SqliteSaveStore.h"
+#include "scenes/GameSetup.h"
+#include "scenes/menu/MainMenuScene.h"
+
+namespace game::autoplay {
+namespace {
+
+nlohmann::json StepJson(const MenuStepReport& step) {
+  nlohmann::json changes = nlohmann::json::array();
+  for (const RecordingSaveStore::Change& change : step.changes) {
+    changes.push_back({{"key", change.key}, {"before", change.before}, {"after", change.after}});
+  }
+  return {{"name", step.name}, {"ok", step.ok}, {"notes", step.notes}, {"changes", changes}};
+}
+
+std::string ChangesText(const MenuStepReport& step) {
+  if (step.changes.empty()) return "no stored key changed";
+  std::string text;
+  for (const RecordingSaveStore::Change& change : step.changes) {
+    if (!text.empty()) text += ", ";
+    text += change.key + " " + (change.before.empty() ? "(none)" : change.before) + " -> " +
+            change.after;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool MenuRunResult::success() const {
+  if (stopped || steps.empty() || !errorLines.empty() || unsavedWrites != 0) return false;
+  for (const MenuStepReport& step : steps) {
+    if (!step.ok) return false;
+  }
+  return true;
+}
+
+MenuRunResult RunMenu(const MenuRunOptions& options) {
+  MenuRunResult result;
+  auto errors = std::make_shared<RunLog>();
+  platform::log::AddSink(errors);
+  {
+    platform::RuntimeSettings settings;
+    settings.randomSeed = options.seed;
+    platform::Runtime runtime(settings);
+    std::unique_ptr<platform::SqliteSaveStore> file =
+        platform::SqliteSaveStore::Open(options.dataDirectory / platform::kSaveFileName);
+    const platform::SqliteSaveStore& saveFile = *file;
+    auto recorder = std::make_unique<RecordingSaveStore>(std::move(file));
+    RecordingSaveStore& store = *recorder;
+    runtime.SetSaveStore(std::move(recorder));
+    SetUpGame(runtime, {options.dataDirectory});
+    // Ads stay out of a scripted run, whatever the machine's network.
+    if (auto* network = runtime.GetModule<platform::Network>()) {
+      network->SetReachabilityOverride(platform::Reachability::NotReachable);
+    }
+    result.cashBefore = GameManager::instance()->UpdateCashAccount();
+    if (options.view != nullptr) options.view->Attach(runtime);
+    runtime.scenes().LoadScene(kMainMenuSceneName);
+    MenuPlayer player(runtime, options.view);
+    MenuScript script(runtime, store, player, options.seed);
+    result.steps = script.Play();
+    result.stopped = player.stopped();
+    if (options.view != nullptr) options.view->Detach();
+    result.cashAfter = GameManager::instance()->UpdateCashAccount();
+    result.unsavedWrites = saveFile.unsavedWrites();
+  }
+  platform::log::RemoveSink(errors.get());
+  result.errorLines = errors->errorLines();
+  return result;
+}
+
+nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed) {
+  nlohmann::json steps = nlohmann::json::array();
+  for (const MenuStepReport& step : result.steps) steps.push_back(StepJson(step));
+  return {{"mode", "menu"},
+          {"seed", seed},
+          {"outcome", result.success() ? "success" : "failure"},
+          {"steps", steps},
+          {"cash_before", result.cashBefore},
+          {"cash_after", result.cashAfter},
+          {"errors", result.errorLines},
+          {"progress_saved", result.unsavedWrites == 0}};
+}
+
+std::string MenuReportText(const MenuRunResult& result) {
+  std::string text;
+  for (const MenuStepReport& step : result.steps) {
+    text += "Step: " + step.name + (step.ok ? "" : " (FAILED)") + ": " + ChangesText(step) + "\n";
+    for (const std::string& note : step.notes) text += "  " + note + "\n";
+  }
+  for (const std::string& line : result.errorLines) text += "Error line: " + line + "\n";
+  text += std::string("Outcome: ") + (result.success() ? "success" : "failure") + "\n";
+  text += "Cash before: " + std::to_string(result.cashBefore) + "\n";
+  text += "Cash after: " + std::to_string(result.cashAfter) + "\n";
+  text += ProgressLine(result.unsavedWrites);
+  return text;
+}
+
+}  // namespace game::autoplay

@@ -1,0 +1,56 @@
+#pragma once
+// drive --play menu: a scripted player goes through the real scenes as a
+// player would, pressing the menu's buttons with the pointer: the daily
+// bonus, the name, the garage (browse, buy a car when the cash allows, try
+// and buy a colour, paint the rims, photo mode), a level unlocked for cash
+// and won by the autopilot, the way home with the reward, the second car
+// bought with it, and a drive in the car as the garage left it. Each step
+// reports the stored keys it changed and whether it did what the game's
+// rules say.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay/RecordingSaveStore.h"
+
+namespace game::autoplay {
+
+class RunView;
+
+struct MenuRunOptions {
+  uint64_t seed = 1;
+  std::filesystem::path dataDirectory;
+  RunView* view = nullptr;  // null: headless
+};
+
+struct MenuStepReport {
+  std::string name;
+  bool ok = true;
+  std::vector<std::string> notes;  // what happened; a failed check starts with "FAILED: "
+  std::vector<RecordingSaveStore::Change> changes;  // stored keys the step changed
+};
+
+struct MenuRunResult {
+  std::vector<MenuStepReport> steps;
+  int32_t cashBefore = 0;
+  int32_t cashAfter = 0;
+  std::vector<std::string> errorLines;  // the log's error lines during the run
+  int64_t unsavedWrites = 0;
+  bool stopped = false;  // the view ended the run
+
+  bool success() const;
+};
+
+MenuRunResult RunMenu(const MenuRunOptions& options);
+
+// {"mode": "menu", "seed", "outcome", "steps": [{"name", "ok", "notes", "changes":
+// [{"key", "before", "after"}]}], "cash_before", "cash_after", "errors", "progress_saved"}
+nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed);
+// A line per step with its changed keys and notes, the outcome and whether progress was saved.
+std::string MenuReportText(const MenuRunResult& result);
+
+}  // namespace game::autoplay
