@@ -1,6 +1,6 @@
 // Leaving or reloading the real "GamePlay" scene from its panels: quick
-// repeated presses reload it once, and a scene that does not exist leaves
-// the running mission alone.
+// repeated presses reload it once, a scene that does not exist leaves the
+// running mission alone, and home opens the menu without the race's content.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/SessionLookups.h"
+#include "garage/VehicleSelectionScript.h"
 #include "missions/MissionsManager.h"
 #include "missions/PlayerVehicleStatus.h"
 #include "platform/ui/Button.h"
@@ -114,25 +116,47 @@ TEST_F(SceneChange, HomeWithoutAMenuSceneSaysSoAndTheRaceGoesOn) {
   EXPECT_TRUE(PlayerController()->acceptsInput) << "the countdown ran out: the race is on";
 }
 
-TEST_F(SceneChange, HomeWithAMenuSceneLeavesTheRaceForIt) {
-  if (!h.runtime.scenes().IsRegistered("MainMenu")) {
-    h.runtime.scenes().Register(
-        "MainMenu", 1, [](platform::Runtime& rt, platform::Scene&) { rt.CreateObject("menu"); });
-  }
+// Home opens the real menu: the race's cars and town go with the race, and
+// what the session lists afterwards is the menu's garage alone.
+TEST_F(SceneChange, HomeLeavesTheRaceForTheMenusGarage) {
   Open(kRace);
   ASSERT_NE(RunRace(), nullptr);
+  ASSERT_EQ(session->environments.size(), 1u);
+  const platform::Ref<platform::GameObject> town = session->environments[0];
+  const platform::Ref<platform::GameObject> car = game::PlayerVehicleObject();
+  std::vector<platform::Ref<platform::GameObject>> racers;
+  for (const auto& racer : session->racingVehicles) racers.push_back(racer->racingVehicle);
+  ASSERT_TRUE(car);
+  ASSERT_FALSE(racers.empty());
+
   UiManager* ui = UiManager::instance();
   ui->ActivePausePanel();
   Press(ui->pausePanel.get(), "HomeButton");
   ASSERT_TRUE(
       h.RunUntil([&] { return h.runtime.scenes().GetActiveScene().name() == "MainMenu"; }, 200));
+  const auto* garage = h.runtime.FindObjectOfType<game::VehicleSelectionScript>();
+  ASSERT_NE(garage, nullptr);
+  const size_t garageCars = garage->playerVehicles.size();
+  ASSERT_GT(garageCars, 1u);
+  ASSERT_TRUE(h.RunUntil([&] { return session->playerVehicles.size() == garageCars; }, 300));
   h.RunFrames(10);
+
   EXPECT_EQ(UiManager::instance(), nullptr);
-  EXPECT_EQ(PlayerCars(), 0u);
+  EXPECT_FALSE(town) << "the town went with the race";
+  EXPECT_FALSE(car) << "the race's car went with it";
+  for (const auto& racer : racers) EXPECT_FALSE(racer);
   EXPECT_EQ(RacerCars(), 0u);
-  EXPECT_TRUE(session->environments.empty());
   EXPECT_TRUE(session->racingVehicles.empty());
-  EXPECT_TRUE(session->playerVehicles.empty());
+  ASSERT_EQ(session->environments.size(), 1u);
+  ASSERT_TRUE(session->environments[0]);
+  EXPECT_EQ(session->environments[0]->name(), "Garage");
+  EXPECT_EQ(PlayerCars(), garageCars) << "the garage's cars only";
+  const platform::GameObject* root = h.runtime.Find("VehicleRoot");
+  ASSERT_NE(root, nullptr);
+  for (const auto& record : session->playerVehicles) {
+    ASSERT_TRUE(record->playerVehicle_);
+    EXPECT_EQ(record->playerVehicle_->transform().parent(), &root->transform());
+  }
   ExpectNoErrors();
 }
 

@@ -1,0 +1,179 @@
+// The menu scene's data and the real "MainMenu": its levels are the gameplay
+// scene's missions, its prices let a new player buy the second car on the
+// first day, and the garage fills with every player car of the catalogue,
+// painted through the catalogue's shared materials.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/AsyncSceneLoading.h"
+#include "content/DataLoader.h"
+#include "core/GameManager.h"
+#include "garage/ModelSkinsManager.h"
+#include "garage/Specs.h"
+#include "garage/VehicleSelectionScript.h"
+#include "missions/MissionsManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneManager.h"
+#include "scenes/Catalogue.h"
+#include "scenes/gameplay/GamePlayMissions.h"
+#include "scenes/menu/MainMenuScene.h"
+#include "tests/support/GamePlaySession.h"
+#include "ui/GUI_DailyBonus_Script.h"
+#include "ui/LevelsManager.h"
+
+namespace {
+
+using game::AiVehicleTypes;
+using game::MainMenuOffers;
+using game::MakeMainMenuOffers;
+
+constexpr int32_t kLeastMissionReward = 200;
+
+TEST(MainMenuOffers, EachModeListsTheGamePlayMissionsOfItsKindInTheirOrder) {
+  const MainMenuOffers offers = MakeMainMenuOffers();
+  std::set<int32_t> listed;
+  for (const AiVehicleTypes kind :
+       {AiVehicleTypes::RacingVehicles, AiVehicleTypes::CopVehicles, AiVehicleTypes::None}) {
+    std::vector<int32_t> missions;
+    for (const auto& mission : game::scene::ListMissions()) {
+      if (mission.kind == kind) missions.push_back(mission.missionID);
+    }
+    std::vector<int32_t> levels;
+    for (const auto& mode : offers.modes) {
+      if (mode.kind != kind) continue;
+      for (const auto& level : mode.levels) levels.push_back(level.id);
+    }
+    EXPECT_FALSE(missions.empty());
+    EXPECT_EQ(levels, missions) << "kind " << static_cast<int>(kind);
+    listed.insert(levels.begin(), levels.end());
+  }
+  EXPECT_EQ(listed.size(), game::scene::ListMissions().size()) << "every mission, once";
+}
+
+TEST(MainMenuOffers, TheListedMissionsAreTheOnesTheGamePlaySceneBuilds) {
+  testing_support::Harness h;
+  std::vector<game::MissionsManager*> built;
+  {
+    platform::Runtime::BuildScope scope(h.runtime);
+    built = game::scene::BuildMissions(h.runtime);
+  }
+  const std::vector<game::scene::MissionListing> listed = game::scene::ListMissions();
+  ASSERT_EQ(listed.size(), built.size());
+  for (size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(listed[i].missionID, built[i]->missionID);
+    EXPECT_EQ(listed[i].missionName, built[i]->missionName);
+    EXPECT_EQ(listed[i].kind, built[i]->AiVehicleType);
+  }
+}
+
+TEST(MainMenuOffers, TheFirstLevelOfEachModeIsFreeAndEveryOtherHasAPrice) {
+  for (const auto& mode : MakeMainMenuOffers().modes) {
+    ASSERT_FALSE(mode.levels.empty()) << mode.name;
+    EXPECT_EQ(mode.levels.front().price, 0) << mode.name;
+    for (size_t i = 1; i < mode.levels.size(); ++i) {
+      EXPECT_GT(mode.levels[i].price, 0) << mode.levels[i].id;
+    }
+  }
+}
+
+TEST(MainMenuOffers, ANewPlayerBuysTheSecondCarWithTheFirstBonusAndOneWonLevel) {
+  const MainMenuOffers offers = MakeMainMenuOffers();
+  ASSERT_GE(offers.dailyRewards.size(), 7u);
+  ASSERT_GE(offers.vehiclePrices.size(), 2u);
+  EXPECT_EQ(offers.vehiclePrices[0], 0) << "the first car is free";
+  // A claim pays the day's reward and the next day's.
+  const int32_t firstDay = game::GameManager::kStartingCash + offers.dailyRewards[0] +
+                           offers.dailyRewards[1] + kLeastMissionReward;
+  EXPECT_LE(offers.vehiclePrices[1], firstDay);
+  for (size_t i = 1; i < offers.vehiclePrices.size(); ++i) {
+    EXPECT_GT(offers.vehiclePrices[i], offers.vehiclePrices[i - 1]) << "dearer along the list";
+  }
+}
+
+TEST(MainMenuOffers, EightSwatchesOrMoreEachWithItsOwnIdAndAPrice) {
+  const MainMenuOffers offers = MakeMainMenuOffers();
+  EXPECT_GE(offers.swatches.size(), 8u);
+  std::set<int32_t> ids;
+  for (const auto& swatch : offers.swatches) {
+    EXPECT_TRUE(ids.insert(swatch.skinID).second) << swatch.skinID;
+    EXPECT_GT(swatch.price, 0) << swatch.name;
+  }
+  EXPECT_FALSE(offers.rimColors.empty());
+}
+
+struct MainMenuScene : testing_support::GamePlaySession {
+  game::VehicleSelectionScript* garage = nullptr;
+
+  void OpenMenu() {
+    ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kMainMenuSceneName));
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+          garage = h.runtime.FindObjectOfType<game::VehicleSelectionScript>();
+          return garage != nullptr && garage->currentVehicle.vehicle.get() != nullptr;
+        },
+        300));
+  }
+};
+
+TEST_F(MainMenuScene, TheGarageHoldsEveryCatalogueCarByItsPlaceWithTheCataloguesMaterials) {
+  OpenMenu();
+  const auto& catalogue = game::DataLoader::instance()->dataManager->spawningData.playerVehicles;
+  ASSERT_EQ(garage->playerVehicles.size(), catalogue.size());
+  int shown = 0;
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    const game::VehicleSetting& entry = garage->playerVehicles[i];
+    EXPECT_EQ(entry.vehicleID, static_cast<int32_t>(i)) << "the id is the place in the list";
+    EXPECT_EQ(entry.name, catalogue[i].vehicleName);
+    ASSERT_NE(entry.vehicle.get(), nullptr) << entry.name;
+    EXPECT_NE(entry.vehicle->GetComponent<game::ModelSkinsManager>(), nullptr) << entry.name;
+    ASSERT_FALSE(entry.vehicleMaterials.bodyColorMaterials.empty());
+    EXPECT_EQ(entry.vehicleMaterials.bodyColorMaterials.front(),
+              catalogue[i].vehicleMaterials.bodyColorMaterials.front())
+        << "the garage paints the material the car drives with";
+    EXPECT_EQ(entry.vehicleMaterials.rimMaterials, catalogue[i].vehicleMaterials.rimMaterials);
+    if (entry.vehicle->activeSelf()) ++shown;
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(garage->playerVehicles[1].requiredCash, MakeMainMenuOffers().vehiclePrices[1]);
+  ExpectNoErrors();
+}
+
+TEST_F(MainMenuScene, EveryLevelButtonCarriesItsCardWithThePriceAndTheFirstLevelsAreOpen) {
+  OpenMenu();
+  const game::LevelsManager* menu = game::LevelsManager::instance();
+  ASSERT_NE(menu, nullptr);
+  const MainMenuOffers offers = MakeMainMenuOffers();
+  ASSERT_EQ(menu->totalModes.size(), offers.modes.size());
+  for (size_t m = 0; m < offers.modes.size(); ++m) {
+    const auto& levels = menu->totalModes[m].totalLevels;
+    ASSERT_EQ(levels.size(), offers.modes[m].levels.size());
+    for (size_t l = 0; l < levels.size(); ++l) {
+      const auto* specs = levels[l].levelButton->gameObject().GetComponent<game::Specs>();
+      ASSERT_NE(specs, nullptr) << levels[l].id;
+      EXPECT_EQ(specs->price, offers.modes[m].levels[l].price);
+      EXPECT_EQ(levels[l].id, offers.modes[m].levels[l].id);
+      EXPECT_EQ(levels[l].lock_Image->activeSelf(), l != 0) << "only the first is open";
+    }
+  }
+  ExpectNoErrors();
+}
+
+TEST_F(MainMenuScene, TheLoadingPanelOpensGamePlayAndTheFirstStartShowsTheDailyBonus) {
+  OpenMenu();
+  const auto* bonus = h.runtime.FindObjectOfType<game::GUI_DailyBonus_Script>();
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(bonus->rewards.size(), 7u);
+  EXPECT_TRUE(bonus->thisPanel->activeInHierarchy()) << "opened by itself on the first start";
+  const auto* loading = h.runtime.FindObjectOfType<game::AsyncSceneLoading>(true);
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->loadingSceneName, "GamePlay");
+  EXPECT_TRUE(h.runtime.scenes().IsRegistered(loading->loadingSceneName));
+  EXPECT_TRUE(loading->useAsyncLoading);
+  ExpectNoErrors();
+}
+
+}  // namespace
