@@ -425,7 +425,7 @@ TEST_F(LoaderFixture, TheNextSceneWaitsForAReleaseWalkThatOutlastsTheWait) {
   // The next scene's own loader spawns a racer as soon as the scene shows.
   auto& next = h.Create("DataLoader").AddComponent<DataLoader>();
   next.dataManager = catalogue;
-  next.InstantiateAiRacingVehicle(3, spawn->transform());
+  next.InstantiateAiRacingVehicle(3, h.Create("spawn").transform());
   h.RunFrames(3);
   ASSERT_EQ(session->racingVehicles.size(), 1u);
   EXPECT_TRUE(session->racingVehicles[0]->racingVehicle);
