@@ -15,12 +15,17 @@ using platform::Transform;
 platform::ResumableTask<> WaypointSystemVdc::Start() {
   co_await platform::EndOfFrame();
   // Not owned by the vehicle: switching it off must not leave half a route.
+  // It ends when the vehicle goes.
   platform::Runtime::Current().StartDetached(AssignWayPoints());
 }
 
 platform::ResumableTask<> WaypointSystemVdc::AssignWayPoints() {
   if (!waypointsParentObj || !waypointsVdc.empty()) co_return;
   const platform::Ref<WaypointSystemVdc> self = this;
+  // This object reads as gone only when its memory goes, at the end of the
+  // frame; its owner reads as gone at once, with the route of the same scene.
+  const platform::Ref<Vdc_ControlAssistant> owner = controlAssistant;
+  const bool owned = static_cast<bool>(owner);
   totalChildOFWaypoints = waypointsParentObj->transform().childCount();
   for (int32_t i = 0; i < totalChildOFWaypoints; ++i) {
     Transform* child = waypointsParentObj ? waypointsParentObj->transform().GetChild(i) : nullptr;
@@ -32,7 +37,7 @@ platform::ResumableTask<> WaypointSystemVdc::AssignWayPoints() {
     waypointsVdc.push_back(WaypointsVdc{i, &child->gameObject()});
     if (i == totalChildOFWaypoints - 1) count = static_cast<int32_t>(waypointsVdc.size());
     co_await platform::NextFrame();
-    if (!self) co_return;
+    if (!self || (owned && !owner)) co_return;
   }
   followWaypoints = true;
   waypointsAreAssigned = true;

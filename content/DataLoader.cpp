@@ -105,6 +105,22 @@ LoadStep Listing(Ref<DataLoader>, const AiCopVehiclesData& entry) {
   };
 }
 
+// The kind's listing step, unless the instance arrives while the loader's
+// scene is being left: it is released at once then, so no release walk under
+// way finds its list changed and no record of it outlives the scene.
+LoadStep UnlessLeaving(Ref<DataLoader> self, std::string what, LoadStep listing) {
+  return [self, what = std::move(what), listing = std::move(listing)](const LoadHandle& done) {
+    if (!self || !self->LeavingScene()) {
+      listing(done);
+      return;
+    }
+    if (auto* loader = self->runtime().GetModule<platform::AssetLoader>()) {
+      loader->ReleaseInstance(done.Object());
+    }
+    platform::log::Info("The " + what + " arrived as its scene was being left; it is released");
+  };
+}
+
 // --- releasing -----------------------------------------------------------------------
 
 // The instance a session record stands for.
@@ -223,6 +239,11 @@ platform::ResumableTask<> ReleaseAllMaps(Ref<DataLoader> self, platform::AssetLo
   if (self) self->events.onUnloadAllMaps.Invoke();
 }
 
+// A detached task that finished, or ended with an error.
+bool Over(const std::shared_ptr<platform::RootState>& task) {
+  return task == nullptr || task->done || task->cancelled;
+}
+
 }  // namespace
 
 Ref<DataLoader> DataLoader::instance_;
@@ -246,6 +267,11 @@ platform::AssetLoader* DataLoader::Loader() const {
 template <class Entry>
 LoadHandle DataLoader::Spawn(const Catalogued<Entry>& kind, int32_t id,
                              const platform::Transform* spawnPoint) {
+  const std::string what = std::string(kind.name) + " " + std::to_string(id);
+  if (LeavingScene()) {
+    platform::log::Info("The " + what + " is not spawned: its scene is being left");
+    return {};
+  }
   const Entry* entry = dataManager ? kind.find(*dataManager, id) : nullptr;
   if (entry == nullptr) {
     platform::log::Error(std::string("No ") + kind.name + " has id " + std::to_string(id));
@@ -258,7 +284,7 @@ LoadHandle DataLoader::Spawn(const Catalogued<Entry>& kind, int32_t id,
       spawnPoint != nullptr
           ? loader->InstantiateAsync(asset, spawnPoint->position(), spawnPoint->rotation())
           : loader->InstantiateAsync(asset, platform::kVec3Zero, platform::kQuatIdentity);
-  if (handle.IsValid()) handle.Completed(Listing(this, *entry));
+  if (handle.IsValid()) handle.Completed(UnlessLeaving(this, what, Listing(this, *entry)));
   return handle;
 }
 
@@ -461,9 +487,13 @@ void DataLoader::LoadScene_(const std::string& sceneName) {
 platform::ResumableTask<> DataLoader::LoadAsyncScene(Ref<DataLoader> self,
                                                      platform::AssetLoader& loader,
                                                      std::string sceneName) {
-  platform::Runtime::Current().StartDetached(UnloadAllData(self, loader));
+  const std::shared_ptr<platform::RootState> unloading =
+      platform::Runtime::Current().StartDetached(UnloadAllData(self, loader));
   // Real time: the wait runs on while the game is paused.
   co_await platform::WaitRealSeconds(1.5f);
+  // The next scene lists its own content: a walk still going would find its
+  // list changed, or, walking by index, release what the next scene spawned.
+  while (!Over(unloading)) co_await platform::NextFrame();
   LoadHandle load = loader.LoadSceneAsync(sceneName, 100);
   co_await load;
   loader.ActivateScene(load);
@@ -477,15 +507,17 @@ platform::ResumableTask<> DataLoader::LoadAsyncScene(Ref<DataLoader> self,
 platform::ResumableTask<> DataLoader::UnloadAllData(Ref<DataLoader> self,
                                                     platform::AssetLoader& loader) {
   platform::Runtime& runtime = platform::Runtime::Current();
-  runtime.StartDetached(ReleaseAllMaps(self, loader));
+  std::vector<std::shared_ptr<platform::RootState>> walks{
+      runtime.StartDetached(ReleaseAllMaps(self, loader))};
   GameManager* session = GameManager::instance();
   if (session != nullptr && !session->racingVehicles.empty()) {
-    runtime.StartDetached(ReleaseAllRacers(loader));
+    walks.push_back(runtime.StartDetached(ReleaseAllRacers(loader)));
   }
   if (session != nullptr && !session->copVehicles.empty()) {
-    runtime.StartDetached(ReleaseAllPoliceVehicles(loader));
+    walks.push_back(runtime.StartDetached(ReleaseAllPoliceVehicles(loader)));
   }
   co_await ReleaseAllPlayerVehicles(loader);
+  while (!std::all_of(walks.begin(), walks.end(), Over)) co_await platform::NextFrame();
 }
 
 }  // namespace game

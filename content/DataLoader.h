@@ -8,9 +8,13 @@
 // a second request for a change already under way is ignored: unloading
 // twice would walk the same lists twice and load the scene twice.
 //
-// Release walks and scene loads run as detached tasks: a walk that has not
-// finished when the scene changes goes on in the next scene until its list
-// is clear, whether or not this loader still exists.
+// Release walks and scene loads run as detached tasks, whether or not this
+// loader still exists. From the moment a change begins until the next scene
+// shows, the loader spawns nothing and lists nothing: the walks go over the
+// lists as they stood, and what would land in them now belongs to a scene
+// that is going. An instance asked for before the change that arrives during
+// it is released at once. The next scene loads 1.5 s after the change began,
+// or once the last walk is over if one still goes.
 
 #include <cstdint>
 #include <memory>
@@ -66,6 +70,8 @@ class DataLoader : public platform::Component, public ContentRequests {
   platform::LoadHandle LoadAndIntstantiateRain();
 
   void LoadScene_(const std::string& sceneName) override;
+  // A change of scene is under way: the scene this loader serves is being left.
+  bool LeavingScene() const { return !sceneChange_.empty(); }
 
   void OnCreated() override;
   void OnDestroyed() override;

@@ -19,6 +19,13 @@ namespace game {
 namespace {
 constexpr int32_t kGamePlayMapID = 1;
 constexpr float kPlayerSpecsDelay = 1.5f;  // real seconds after the player vehicle exists
+
+// A scene that is being left starts no mission and spawns nothing more: its
+// content would only be released again, or miss the release walks.
+bool SceneBeingLeft() {
+  const DataLoader* loader = DataLoader::instance();
+  return loader != nullptr && loader->LeavingScene();
+}
 }  // namespace
 
 platform::Ref<DataSpawner> DataSpawner::instance_;
@@ -51,7 +58,7 @@ void DataSpawner::SpawnGameMap() {
   if (!map.IsValid()) return;
   platform::Ref<DataSpawner> self = this;
   map.Completed([self](const platform::LoadHandle&) {
-    if (!self) return;
+    if (!self || SceneBeingLeft()) return;
     GameManager* session = GameManager::instance();
     if (session != nullptr && !self->allMissionsObjets.empty() && session->levelIsLoaded) {
       self->selectedMission = nullptr;
@@ -161,7 +168,7 @@ platform::ResumableTask<bool> DataSpawner::SpawnOpponents(Opponents kind) {
   const platform::Ref<platform::GameObject> waypoints = selectedMission->AiVehicleWaypoints;
   for (const auto& spawnPoint : spawnPoints) {
     loader = DataLoader::instance();
-    if (loader == nullptr) co_return false;
+    if (loader == nullptr || SceneBeingLeft()) co_return false;
     if (!spawnPoint) {
       platform::log::Error("Mission " + std::to_string(currentMissionID) +
                            " has a missing opponent spawn point; it is skipped");
@@ -186,7 +193,7 @@ platform::ResumableTask<bool> DataSpawner::SpawnOpponents(Opponents kind) {
     if (kind == Opponents::Police) platform::log::Info("Cops Spawn");
     co_await platform::NextFrame{};
   }
-  co_return static_cast<bool>(selectedMission);
+  co_return selectedMission && !SceneBeingLeft();
 }
 
 platform::ResumableTask<> DataSpawner::SpawnAiRacingVehicles() {

@@ -154,6 +154,43 @@ TEST(WaypointDriver, GathersItsRouteOneWaypointPerFrameFromTheEndOfTheFirstFrame
   EXPECT_TRUE(t.h.log->ErrorLines().empty());
 }
 
+// A route that goes while it is being gathered: with its car (the scene
+// went) the gathering just ends; alone, it is reported.
+struct RouteGoneCase {
+  const char* name;
+  bool carGoesToo;
+  std::vector<std::string> errorLines;
+};
+
+void PrintTo(const RouteGoneCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RouteGoneWhileGathered : public ::testing::TestWithParam<RouteGoneCase> {};
+
+TEST_P(RouteGoneWhileGathered, EndsTheGatheringAndReportsOnlyARouteThatWentAlone) {
+  Track t;
+  GameObject& route = AddRoute(t.h, {{0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}, {0, 0, 50}});
+  Vdc_ControlAssistant& car = t.AddCar(Vec3(0.0f), 0.0f, [&](Vdc_ControlAssistant& a) {
+    a.waypointSystemVdc.waypointsParentObj = &route;
+  });
+  t.h.RunFrames(2);
+  ASSERT_EQ(car.waypointSystemVdc.waypointsVdc.size(), 2u) << "still gathering";
+  t.h.runtime.Destroy(&route);
+  if (GetParam().carGoesToo) t.h.runtime.Destroy(&car.gameObject());
+  t.h.RunFrames(3);
+  EXPECT_EQ(t.h.log->ErrorLines(), GetParam().errorLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RouteGoneWhileGathered,
+                         ::testing::Values(RouteGoneCase{"WithItsCar", true, {}},
+                                           RouteGoneCase{
+                                               "Alone",
+                                               false,
+                                               {"Waypoint 2 went while its route was being "
+                                                "built; the route stays unfinished"}}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST(WaypointDriver, WithoutARouteItDrivesStraightOnAndAnEmptyRouteIsReported) {
   Track t;
   GameObject& empty = t.h.Create("Empty route");

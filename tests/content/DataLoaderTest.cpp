@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,54 @@ TEST_P(RepeatedSceneRequest, IsIgnoredSoEverythingIsReleasedOnceAndTheSceneLoads
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesApart, RepeatedSceneRequest, ::testing::Values(0, 1, 4, 8, 60, 76));
+
+TEST_F(LoaderFixture, TheNextSceneWaitsForAReleaseWalkThatOutlastsTheWait) {
+  int builds = 0;
+  h.runtime.scenes().Register("GamePlay", 2, [&](Runtime&, platform::Scene&) { ++builds; });
+  // One racer is released a frame: more of them than frames in 1.5 s.
+  constexpr size_t kRacers = 100;
+  for (size_t i = 0; i < kRacers; ++i) loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  h.RunFrames(2);
+  ASSERT_EQ(session->racingVehicles.size(), kRacers);
+  const std::shared_ptr<game::GameDataManager> catalogue = loader->dataManager;
+
+  loader->LoadScene_("GamePlay");
+  ASSERT_TRUE(h.RunUntil([&] { return builds == 1; }, 300));
+  EXPECT_TRUE(session->racingVehicles.empty()) << "the walk is over before the scene shows";
+
+  // The next scene's own loader spawns a racer as soon as the scene shows.
+  auto& next = h.Create("DataLoader").AddComponent<DataLoader>();
+  next.dataManager = catalogue;
+  next.InstantiateAiRacingVehicle(3, h.Create("spawn").transform());
+  h.RunFrames(3);
+  ASSERT_EQ(session->racingVehicles.size(), 1u);
+  EXPECT_TRUE(session->racingVehicles[0]->racingVehicle);
+  EXPECT_EQ(h.log->ErrorLines(), std::vector<std::string>{});
+}
+
+TEST_F(LoaderFixture, ContentThatArrivesOrIsAskedForWhileTheSceneIsLeftIsNotListed) {
+  h.runtime.scenes().Register("GamePlay", 2, [](Runtime&, platform::Scene&) {});
+  const auto menuChoice = session->selectedPlayerVehicle;
+  LoadHandle racer = loader->InstantiateAiRacingVehicle(3, spawn->transform());
+  LoadHandle car = loader->InstantiatePlayerVehicle(1, spawn->transform());
+  loader->LoadScene_("GamePlay");  // before either is made
+  h.RunFrames(2);
+  EXPECT_EQ(racer.Object(), nullptr) << "released on arrival";
+  EXPECT_EQ(car.Object(), nullptr);
+  EXPECT_TRUE(session->racingVehicles.empty());
+  EXPECT_TRUE(session->playerVehicles.empty());
+  EXPECT_EQ(session->selectedPlayerVehicle, menuChoice);
+  EXPECT_EQ(h.log->Count("The racer 3 arrived as its scene was being left; it is released"), 1);
+
+  EXPECT_FALSE(loader->instantiateAiPoliceVehicle(7, spawn->transform()).IsValid());
+  EXPECT_FALSE(loader->InstantiateGameMap(1).IsValid());
+  EXPECT_EQ(h.log->Count("The police vehicle 7 is not spawned: its scene is being left"), 1);
+  ASSERT_TRUE(
+      h.RunUntil([&] { return h.runtime.scenes().GetActiveScene().name() == "GamePlay"; }, 200));
+  EXPECT_TRUE(session->environments.empty());
+  EXPECT_TRUE(session->copVehicles.empty());
+  EXPECT_EQ(h.log->ErrorLines(), std::vector<std::string>{});
+}
 
 TEST_F(LoaderFixture, ALoaderThatOutlivesASceneChangeTakesTheNextRequest) {
   int builds = 0;

@@ -1,12 +1,18 @@
 // Leaving or reloading the real "GamePlay" scene from its panels: quick
 // repeated presses reload it once, a scene that does not exist leaves the
-// running mission alone, and home opens the menu without the race's content.
+// running mission alone, a reload asked for while the scene still fills
+// leaves the next scene with its own content only, and home opens the menu
+// without the race's content.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "ai/Vdc_ControlAssistant.h"
+#include "content/DataLoader.h"
 #include "core/GameManager.h"
 #include "core/SessionLookups.h"
 #include "garage/VehicleSelectionScript.h"
@@ -14,6 +20,7 @@
 #include "missions/PlayerVehicleStatus.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleAIController.h"
+#include "scenes/gameplay/GamePlayScene.h"
 #include "tests/support/GamePlaySession.h"
 #include "ui/UiManager.h"
 
@@ -159,5 +166,87 @@ TEST_F(SceneChange, HomeLeavesTheRaceForTheMenusGarage) {
   }
   ExpectNoErrors();
 }
+
+// A reload asked for while the scene still fills: its racers still coming,
+// its map not yet made, or the self-driving cars still gathering their routes
+// (long frames: the real-time wait passes in few of them).
+constexpr int kWhenThePlayerCarIsOut = -1;
+
+struct QuickReloadCase {
+  const char* name;
+  int32_t missionID;  // negative: free driving
+  float frameSeconds;
+  // One reload each, asked for this many frames after the scene showed, or
+  // as soon as the player's car is out.
+  std::vector<int> reloadsAt;
+};
+
+void PrintTo(const QuickReloadCase& reload, std::ostream* out) {
+  *out << reload.name;
+}
+
+struct QuickReload : SceneChange, ::testing::WithParamInterface<QuickReloadCase> {
+  // Runs until a scene other than the one seen last shows.
+  bool RunUntilTheNextSceneShows() {
+    const bool shown = h.RunUntil(
+        [&] { return !shownScene || &h.runtime.scenes().GetActiveScene() != shownScene.get(); },
+        400);
+    shownScene = &h.runtime.scenes().GetActiveScene();
+    return shown;
+  }
+
+  bool AllRoutesGathered() const {
+    const auto cars = h.runtime.FindObjectsOfType<game::Vdc_ControlAssistant>(true);
+    return std::all_of(cars.begin(), cars.end(), [](const game::Vdc_ControlAssistant* car) {
+      return car->waypointSystemVdc.waypointsAreAssigned;
+    });
+  }
+
+  platform::Ref<platform::Scene> shownScene;
+};
+
+TEST_P(QuickReload, LeavesTheNextSceneWithItsOwnContentOnlyAndNoErrorLine) {
+  const QuickReloadCase& reload = GetParam();
+  h.frameSeconds = reload.frameSeconds;
+  Open(reload.missionID);
+  for (int at : reload.reloadsAt) {
+    ASSERT_TRUE(RunUntilTheNextSceneShows());
+    if (at == kWhenThePlayerCarIsOut) {
+      ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 300));
+    } else {
+      h.RunFrames(at);
+    }
+    game::DataLoader::instance()->LoadScene_(game::kGamePlaySceneName);
+  }
+  ASSERT_TRUE(RunUntilTheNextSceneShows());
+  ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 300));
+  ASSERT_TRUE(h.RunUntil([&] { return AllRoutesGathered(); }, 400));
+  h.RunSeconds(3.0f);  // anything still in flight lands by now
+
+  ExpectNoErrors();
+  EXPECT_EQ(h.log->Count("Release Status False"), 0) << "nothing is released twice";
+  ASSERT_EQ(session->environments.size(), 1u);
+  EXPECT_TRUE(session->environments[0]);
+  ASSERT_EQ(session->playerVehicles.size(), 1u);
+  EXPECT_EQ(session->playerVehicles[0], session->selectedPlayerVehicle);
+  EXPECT_EQ(session->selectedPlayerVehicle->id, 0) << "the chosen car stays chosen";
+  EXPECT_EQ(PlayerCars(), 1u);
+  const size_t racers =
+      reload.missionID < 0 ? 0u : session->selectedMission_->aiVehiclesSpawnPosition.size();
+  EXPECT_EQ(RacerCars(), racers);
+  EXPECT_EQ(session->racingVehicles.size(), racers);
+  for (const auto& racer : session->racingVehicles) EXPECT_TRUE(racer->racingVehicle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileTheSceneFills, QuickReload,
+    ::testing::Values(QuickReloadCase{"AsTheRacersSpawn", 20, 0.02f, {kWhenThePlayerCarIsOut}},
+                      QuickReloadCase{"AsTheSceneShowsTwice", 20, 0.02f, {1, 1}},
+                      QuickReloadCase{"AsTheFreeDriveShowsWithLongFrames", -1, 0.1f, {1}},
+                      QuickReloadCase{"AsTheRacersSpawnWithLongFrames",
+                                      20,
+                                      0.1f,
+                                      {kWhenThePlayerCarIsOut, kWhenThePlayerCarIsOut}}),
+    [](const auto& reload) { return std::string(reload.param.name); });
 
 }  // namespace
