@@ -496,7 +496,7 @@ bool MenuScript::CheckDrivenCar(MenuStepReport& r) {
                     Describe(paint));
   Check(r, session.selectedPlayerVehicle->id == vehicleLeft_, "the car is the garage's choice");
   Check(r, Same(paint, paintLeft_), "the paint is the garage's " + Describe(paintLeft_));
-  const auto* wheel = car->transform().Find("FrontLeftWheel/Model");
+  const auto* wheel = car->transform().Find("FrontLeftWheel/Model/Rim");
   const auto* rims =
       wheel != nullptr ? wheel->gameObject().GetComponent<platform::MeshRenderer>() : nullptr;
   return Check(r, rims != nullptr && Same(rims->materials.front()->color, rimsLeft_),
