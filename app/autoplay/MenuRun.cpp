@@ -1,5 +1,7 @@
 #include "app/autoplay/MenuRun.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "app/autoplay/AutoplayRun.h"
@@ -24,7 +26,11 @@ nlohmann::json StepJson(const MenuStepReport& step) {
   for (const RecordingSaveStore::Change& change : step.changes) {
     changes.push_back({{"key", change.key}, {"before", change.before}, {"after", change.after}});
   }
-  return {{"name", step.name}, {"ok", step.ok}, {"notes", step.notes}, {"changes", changes}};
+  return {{"name", step.name},
+          {"seconds", std::round(step.seconds * 100.0) / 100.0},
+          {"ok", step.ok},
+          {"notes", step.notes},
+          {"changes", changes}};
 }
 
 std::string ChangesText(const MenuStepReport& step) {
@@ -99,7 +105,10 @@ nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed) {
 std::string MenuReportText(const MenuRunResult& result) {
   std::string text;
   for (const MenuStepReport& step : result.steps) {
-    text += "Step: " + step.name + (step.ok ? "" : " (FAILED)") + ": " + ChangesText(step) + "\n";
+    char at[32];
+    std::snprintf(at, sizeof at, " (at %.2f s)", step.seconds);
+    text +=
+        "Step: " + step.name + at + (step.ok ? "" : " (FAILED)") + ": " + ChangesText(step) + "\n";
     for (const std::string& note : step.notes) text += "  " + note + "\n";
   }
   for (const std::string& line : result.errorLines) text += "Error line: " + line + "\n";

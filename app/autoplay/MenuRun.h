@@ -29,6 +29,7 @@ struct MenuRunOptions {
 
 struct MenuStepReport {
   std::string name;
+  double seconds = 0.0;  // game time when it began
   bool ok = true;
   std::vector<std::string> notes;  // what happened; a failed check starts with "FAILED: "
   std::vector<RecordingSaveStore::Change> changes;  // stored keys the step changed

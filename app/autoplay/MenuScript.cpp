@@ -33,6 +33,7 @@ namespace {
 
 constexpr float kSceneSeconds = 30.0f;  // game time a scene may take to open and fill
 constexpr float kRideSeconds = 3.0f;    // of driving the car the garage left
+constexpr float kLookSeconds = 1.0f;    // the player looks at what a step did
 constexpr int32_t kLeastReward = 200;   // a won mission pays 200 to 299
 constexpr int32_t kMostReward = 299;
 constexpr float kScrollNotches = 5.0f;  // one wheel turn in photo mode
@@ -140,7 +141,8 @@ bool MenuScript::Step(const std::string& name, const Body& body) {
   store_.TakeChanges();
   MenuStepReport report;
   report.name = name;
-  const bool goOn = body(report) && !player_.stopped();
+  report.seconds = runtime_.clock().time;
+  const bool goOn = body(report) && player_.Wait(kLookSeconds);
   report.changes = store_.TakeChanges();
   reports_.push_back(std::move(report));
   return goOn;

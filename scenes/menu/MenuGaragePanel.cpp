@@ -40,7 +40,7 @@ void AddSelection(Runtime& rt, Transform& panel, MenuLayout& layout) {
   layout.garagePlayButton =
       &AddButton(rt, at, "GaragePlayButton", "选择", {kBottom, {0, -60}, kAction}, {});
   layout.adRewardCashButton =
-      &AddButton(rt, at, "AdRewardCashButton", "看广告 +1200", {kBottom, {-400, -60}, kAction}, {});
+      &AddButton(rt, at, "AdRewardCashButton", "看广告 +1200", {kBottom, {-380, -60}, kAction}, {});
   GameObject& price = Card(rt, at, "RequiredCashContainer", {kBottom, {0, -180}, {340, 70}});
   Label(rt, price.transform(), "Label", "价格", {kLeft, {10, 0}, {120, 60}}, 32);
   layout.requiredCashText =
@@ -51,7 +51,7 @@ void AddSelection(Runtime& rt, Transform& panel, MenuLayout& layout) {
 
 void AddPalette(Runtime& rt, Transform& at, const std::vector<MenuSwatch>& swatches,
                 const std::vector<platform::Color>& rimColors, MenuLayout& layout) {
-  GameObject& body = Element(rt, at, "BodyColorUI", {kRight, {-60, -40}, {500, 380}});
+  GameObject& body = Element(rt, at, "BodyColorUI", {kRight, {-60, -10}, {500, 380}});
   for (const MenuSwatch& swatch : swatches) {
     SwatchButton entry;
     entry.button = &ColourButton(rt, body.transform(), "Swatch " + std::to_string(swatch.skinID),
@@ -63,7 +63,7 @@ void AddPalette(Runtime& rt, Transform& at, const std::vector<MenuSwatch>& swatc
     entry.lockImage = &lock;
     layout.swatches.push_back(entry);
   }
-  GameObject& rims = Element(rt, at, "RimsColorUI", {kRight, {-60, -40}, {500, 380}});
+  GameObject& rims = Element(rt, at, "RimsColorUI", {kRight, {-60, -10}, {500, 380}});
   int number = 1;
   for (const platform::Color& color : rimColors) {
     layout.rimButtons.push_back(
@@ -79,9 +79,9 @@ void AddCustomization(Runtime& rt, Transform& panel, const std::vector<MenuSwatc
   GameObject& nav = Stretched(rt, panel, "VehicleCustomizationNavigation");
   Transform& at = nav.transform();
   layout.bodyColorTab =
-      &AddButton(rt, at, "BodyColorTab", "车身颜色", {kRight, {-310, -300}, {250, 80}}, {});
+      &AddButton(rt, at, "BodyColorTab", "车身颜色", {kRight, {-310, -250}, {250, 80}}, {});
   layout.rimsColorTab =
-      &AddButton(rt, at, "RimsColorTab", "轮毂颜色", {kRight, {-60, -300}, {250, 80}}, {});
+      &AddButton(rt, at, "RimsColorTab", "轮毂颜色", {kRight, {-60, -250}, {250, 80}}, {});
   AddPalette(rt, at, swatches, rimColors, layout);
   layout.buySkinButton =
       &AddButton(rt, at, "BuySkinButton", "购买颜色", {kRight, {-60, 230}, {250, 90}}, {});

@@ -387,7 +387,7 @@ TEST(DriveMenu, FourRunsOnOneDirectoryKeepThePurchasesAndFollowTheDailyBonusStre
   EXPECT_EQ(first.Change("garage: buy a car with the reward", "playerVehicle1")["after"], "1")
       << "the second car bought on the first day";
   EXPECT_EQ(first.Change("level: unlock", "Level41")["after"], "1");
-  EXPECT_NE(first.run.output.find("Step: daily bonus: DailyBonus (none) -> 2026-03-01 10:00"),
+  EXPECT_NE(first.run.output.find(": DailyBonus (none) -> 2026-03-01 10:00:00, Cash 500 -> 750"),
             std::string::npos)
       << first.run.output;
 
