@@ -104,14 +104,13 @@ std::vector<LevelOffer> LevelOffers(const LevelsManager& menu) {
   return offers;
 }
 
-// Whole days from the last claim to now, as the daily bonus counts them; nothing before any.
-std::optional<int64_t> DaysSinceClaim(const platform::SaveStore& save) {
+// Whole days from the last claim to `now`, as the daily bonus counts them; nothing before any.
+std::optional<int64_t> DaysSinceClaim(const platform::SaveStore& save,
+                                      platform::LocalClock::TimePoint now) {
   if (!save.HasKey(savekeys::kDailyBonus)) return std::nullopt;
   const auto last = platform::LocalClock::Parse(save.GetString(savekeys::kDailyBonus));
   if (!last) return std::nullopt;
-  return std::chrono::duration_cast<std::chrono::hours>(platform::LocalClock::Now() - *last)
-             .count() /
-         24;
+  return std::chrono::duration_cast<std::chrono::hours>(now - *last).count() / 24;
 }
 
 }  // namespace
@@ -187,6 +186,7 @@ bool MenuScript::WaitForScene(MenuStepReport& r, const char* scene) {
 
 // The garage filled, with what the store already holds from earlier runs.
 bool MenuScript::Start(MenuStepReport& r) {
+  menuOpened_ = platform::LocalClock::Now();
   if (!WaitForScene(r, "MainMenu")) return false;
   const VehicleSelectionScript& garage = *Garage();
   std::string owned;
@@ -202,7 +202,8 @@ bool MenuScript::Start(MenuStepReport& r) {
 bool MenuScript::DailyBonus(MenuStepReport& r) {
   const platform::SaveStore& save = runtime_.save();
   const bool first = !save.HasKey(savekeys::kDailyBonus);
-  const std::optional<int64_t> days = DaysSinceClaim(save);
+  // The bonus counts the days when the menu opens.
+  const std::optional<int64_t> days = DaysSinceClaim(save, menuOpened_);
   const bool allowed = save.GetInt(savekeys::kBonusComplete) != savekeys::kFlagSet &&
                        (first || (days && *days >= 1));
   if (Shown("DailyRewardPanel")) {
@@ -227,7 +228,7 @@ bool MenuScript::DailyBonus(MenuStepReport& r) {
   r.notes.push_back("claimed day " + std::to_string(day + 1) + ": " + std::to_string(paid));
   Check(r, Cash() == cash + paid, "the claim pays the day's and the next day's rewards");
   Check(r, save.GetInt(savekeys::kBonusDay) == next, "the streak moves on a day");
-  Check(r, DaysSinceClaim(save) == 0, "the claim's time is now");
+  Check(r, DaysSinceClaim(save, platform::LocalClock::Now()) == 0, "the claim's time is now");
   Check(r, TextOf(player_.Find("Amount")) == std::to_string(bonus->rewards[next].gold),
         "the notification shows the next day's reward");
   if (!Press(r, "CloseNotificationButton")) return false;

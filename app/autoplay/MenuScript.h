@@ -12,6 +12,7 @@
 #include "app/autoplay/MenuRun.h"
 #include "core/CatalogueEnums.h"
 #include "platform/core/Color.h"
+#include "platform/device/LocalClock.h"
 
 namespace platform {
 class Runtime;
@@ -70,6 +71,7 @@ class MenuScript {
   MenuPlayer& player_;
   uint64_t seed_;
   std::vector<MenuStepReport> reports_;
+  platform::LocalClock::TimePoint menuOpened_{};
   int32_t levelToPlay_ = 0;
   AiVehicleTypes levelKind_ = AiVehicleTypes::None;
   int32_t vehicleLeft_ = 0;

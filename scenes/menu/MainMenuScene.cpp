@@ -30,6 +30,7 @@
 #include "ui/CustomGridLayout.h"
 #include "ui/GUI_DailyBonus_Script.h"
 #include "ui/LevelsManager.h"
+#include "ui/MenuFocus.h"
 
 namespace game {
 namespace {
@@ -275,6 +276,17 @@ MainMenuDataSpawner& BuildSpawner(Runtime& runtime, std::shared_ptr<GameDataMana
   return spawner;
 }
 
+// The screens in drawing order, the lowest first: the keys and pads work the
+// one on top.
+void BuildFocus(Runtime& runtime, const MenuLayout& layout) {
+  auto& focus = runtime.CreateObject("MenuFocus").AddComponent<MenuFocus>();
+  for (GameObject* panel : {layout.mainMenuPanel, layout.modesPanel, layout.vehicleSelectionPanel,
+                            layout.photoModeControls, layout.enterYourNamePanel, layout.quitPanel,
+                            layout.dailyRewardPanel}) {
+    focus.panels.emplace_back(panel);
+  }
+}
+
 void ShowPlayerName(Runtime& runtime, const MenuLayout& layout) {
   layout.playerNameText->text = runtime.save().GetString(savekeys::kPlayerName);
 }
@@ -301,6 +313,7 @@ void BuildMainMenuScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   GUI_DailyBonus_Script& bonus = BuildDailyBonus(runtime, layout, offers);
   menu.dailyRewardScript = &bonus;
   BuildLoading(layout);
+  BuildFocus(runtime, layout);
   MainMenuDataSpawner& spawner = BuildSpawner(runtime, std::move(catalogue), rig);
   scene::BindMenu({layout, menu, *rig.garage, bonus, spawner});
 }

@@ -371,10 +371,10 @@ MenuRun PlayMenu(const TempDir& dir, const std::string& clock) {
   return menu;
 }
 
-// Four runs on one data directory: the first claims the first day's bonus and
-// buys the second car with its winnings; the second, at the same time, finds
-// them and is refused the bonus; a day on it claims the second day; three days
-// after that the streak starts again at the first day.
+// Four runs on one data directory: the first claims the first day's bonus (a
+// second into the run) and buys the second car with its winnings; the second,
+// at the same time, finds them and is refused the bonus; a day and a minute on
+// it claims the second day; three days after that the streak starts again.
 TEST(DriveMenu, FourRunsOnOneDirectoryKeepThePurchasesAndFollowTheDailyBonusStreak) {
   TempDir dir;
   const MenuRun first = PlayMenu(dir, "2026-03-01 10:00");
@@ -387,7 +387,7 @@ TEST(DriveMenu, FourRunsOnOneDirectoryKeepThePurchasesAndFollowTheDailyBonusStre
   EXPECT_EQ(first.Change("garage: buy a car with the reward", "playerVehicle1")["after"], "1")
       << "the second car bought on the first day";
   EXPECT_EQ(first.Change("level: unlock", "Level41")["after"], "1");
-  EXPECT_NE(first.run.output.find(": DailyBonus (none) -> 2026-03-01 10:00:00, Cash 500 -> 750"),
+  EXPECT_NE(first.run.output.find(": DailyBonus (none) -> 2026-03-01 10:00:01, Cash 500 -> 750"),
             std::string::npos)
       << first.run.output;
 
@@ -401,12 +401,12 @@ TEST(DriveMenu, FourRunsOnOneDirectoryKeepThePurchasesAndFollowTheDailyBonusStre
   EXPECT_TRUE(again.Change("daily bonus", "Cash").is_null());
   EXPECT_TRUE(again.Change("level: unlock", "Level41").is_null()) << "unlocked already";
 
-  const MenuRun nextDay = PlayMenu(dir, "2026-03-02 10:00");
+  const MenuRun nextDay = PlayMenu(dir, "2026-03-02 10:01");
   ASSERT_EQ(nextDay.run.status, 0) << nextDay.run.output << nextDay.run.errors;
   EXPECT_EQ(nextDay.Change("daily bonus", "BonusDay")["before"], "1");
   EXPECT_EQ(nextDay.Change("daily bonus", "BonusDay")["after"], "2");
 
-  const MenuRun later = PlayMenu(dir, "2026-03-05 10:00");
+  const MenuRun later = PlayMenu(dir, "2026-03-05 10:01");
   ASSERT_EQ(later.run.status, 0) << later.run.output << later.run.errors;
   EXPECT_EQ(later.Change("menu opens", "BonusDay")["after"], "0") << "the streak starts again";
   EXPECT_EQ(later.Change("daily bonus", "BonusDay")["after"], "1");
