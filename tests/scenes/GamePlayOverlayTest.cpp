@@ -1,5 +1,6 @@
-// The real "GamePlay" scene's overlay in a race: a reload shows the very
-// pictures painted before.
+// The real "GamePlay" scene's overlay in a race: the race table names the
+// player as the session does, and a reload shows the very pictures painted
+// before.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,26 @@ struct GamePlayOverlay : testing_support::GamePlaySession {
     return pictures;
   }
 };
+
+TEST_F(GamePlayOverlay, ThePlayersRowShowsTheSessionsNameOrPlayer01WhileItIsBlank) {
+  StartRace();
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {{"Ana", "Ana"},
+                        {"", "Player01"},
+                        {" \t ", "Player01"},
+                        {"\u3000", "Player01"},  // an ideographic space from a touch keyboard
+                        {" Bo ", " Bo "}};
+  for (const Case& c : cases) {
+    session->playerName = c.name;
+    h.RunFrames(2);
+    EXPECT_EQ(PlayerRow(), c.shown) << "name \"" << c.name << "\"";
+  }
+  EXPECT_EQ(session->playerName, " Bo ") << "the session keeps its own name";
+  ExpectNoErrors();
+}
 
 TEST_F(GamePlayOverlay, AReloadShowsThePicturesPaintedBefore) {
   StartRace();
