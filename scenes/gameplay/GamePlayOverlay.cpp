@@ -213,9 +213,15 @@ void AddRaceStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
     ui.raceStatus.push_back(status);
   }
   ui.raceStatusPanel = &panel;
-  ui.raceResultPanel = &Card(rt, canvas, "RaceResultPanel", {kTop, {0, 160}, {700, 120}});
-  Label(rt, ui.raceResultPanel->transform(), "Title", "比赛结束", {kCentre, {0, 0}, {700, 120}},
-        56);
+}
+
+// A race's end opens this card and the success panel together: it is made
+// after that panel, so it lies over the panel's shade, and it sits above the
+// panel's title, clear of the amount and the buttons.
+void AddRaceResult(Runtime& rt, Transform& canvas, UiManager& ui) {
+  const Box box{kTop, {0, 40}, {700, 120}};
+  ui.raceResultPanel = &Card(rt, canvas, "RaceResultPanel", box);
+  Label(rt, ui.raceResultPanel->transform(), "Title", "比赛结束", {kCentre, {0, 0}, box.size}, 56);
 }
 
 void AddCopStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
@@ -455,6 +461,7 @@ GamePlayOverlay BuildOverlay(Runtime& runtime) {
   AddControlsPanel(runtime, canvas, *ui.controlsScreen.get());
   ui.controlsScreen->pausePanel = ui.pausePanel;
   AddSuccessPanel(runtime, canvas, ui);
+  AddRaceResult(runtime, canvas, ui);
   AddFailPanel(runtime, canvas, ui);
   AddLoadingPanels(runtime, canvas, ui);
   return overlay;

@@ -513,6 +513,41 @@ TEST_F(GamePlayScene, TheMoodFacesAndPickupNoticesArePicturesEachOfItsOwn) {
   }
 }
 
+// The race's end opens the result card and the success panel at once.
+TEST_F(GamePlayScene, TheRaceResultCardLiesOverTheSuccessPanelClearOfItsTitleAndButtons) {
+  ui->successPanel->SetActive(true);
+  ui->raceResultPanel->SetActive(true);
+  const auto* canvas = ui->GetComponent<platform::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  struct Drawn {
+    GameObject* object;
+    platform::Rect rect;
+  };
+  std::vector<Drawn> drawn;  // graphics in drawing order
+  canvas->ForEachElement([&](GameObject& object, const platform::Rect& rect) {
+    if (object.GetComponent<platform::Graphic>() != nullptr) drawn.push_back({&object, rect});
+  });
+  const Transform& card = ui->raceResultPanel->transform();
+  const auto cardAt = std::find_if(drawn.begin(), drawn.end(),
+                                   [&](const Drawn& d) { return &d.object->transform() == &card; });
+  ASSERT_NE(cardAt, drawn.end()) << "the card is not drawn";
+  const platform::Rect box = cardAt->rect;
+  const platform::Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+  for (auto it = cardAt + 1; it != drawn.end(); ++it) {
+    if (it->object->transform().IsChildOf(card)) continue;
+    EXPECT_FALSE(it->rect.Contains(centre)) << it->object->name() << " is drawn over the card";
+  }
+  const Transform& success = ui->successPanel->transform();
+  for (const Drawn& d : drawn) {
+    const Transform& at = d.object->transform();
+    if (&at == &success || !at.IsChildOf(success)) continue;
+    const platform::Rect& r = d.rect;
+    const bool meets = r.x < box.x + box.width && box.x < r.x + r.width &&
+                       r.y < box.y + box.height && box.y < r.y + r.height;
+    EXPECT_FALSE(meets) << d.object->name() << " of the success panel shares the card's place";
+  }
+}
+
 TEST_F(GamePlayScene, TheMissionClockShowsOnItsOwnHiddenTextAndTheCameraIsTheVehiclesOne) {
   auto* timer = h.runtime.FindObjectOfType<game::CustomTimer>(true);
   ASSERT_NE(timer, nullptr);
