@@ -504,6 +504,7 @@ TEST_F(GamePlayScene, TheMoodFacesAndPickupNoticesArePicturesEachOfItsOwn) {
     pictures.emplace_back((*notice)->name(), image->sprite.get());
   }
   for (const auto& [what, picture] : pictures) ExpectPainted(picture, what);
+  if (HasFailure()) return;  // unpainted pictures would all look alike
   for (size_t i = 0; i < pictures.size(); ++i) {
     for (size_t j = i + 1; j < pictures.size(); ++j) {
       if (pictures[i].second == nullptr || pictures[j].second == nullptr) continue;
