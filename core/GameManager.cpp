@@ -119,6 +119,10 @@ int32_t GameManager::UpdateHighestScore(int32_t _score) {
   return highScore;
 }
 
+std::string GameManager::ShownPlayerName() const {
+  return IsBlank(playerName) ? kDefaultPlayerName : playerName;
+}
+
 bool GameManager::CheckMissionStatus() {
   if (!onMissionState || MissionHooks::completeCheckpointRun == nullptr) return false;
   return MissionHooks::completeCheckpointRun(*this);

@@ -36,6 +36,10 @@ class GameManager : public platform::Component {
   // arrives with the cameras.
   platform::Ref<platform::GameObject> activeMainCam;
   std::string playerName;
+  // The name the menu stores for a blank entry.
+  static constexpr char kDefaultPlayerName[] = "Player01";
+  // The name shown for the player: playerName, or kDefaultPlayerName while that is blank.
+  std::string ShownPlayerName() const;
   // The vehicle the player drives: the garage's choice in the menu, the spawned vehicle's
   // record in play (the same record object as its entry in playerVehicles).
   std::shared_ptr<PlayerVehicles> selectedPlayerVehicle = std::make_shared<PlayerVehicles>();

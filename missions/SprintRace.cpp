@@ -82,7 +82,7 @@ void SprintRace::RankRace() {
   }
   platform::GameObject* player = mission_.activePlayerCar.get();
   onRaceVehicles.push_back({0, player != nullptr ? DistanceBetween(*player, finish) : 0.0f, player,
-                            session->playerName});
+                            session->ShownPlayerName()});
   std::sort(
       onRaceVehicles.begin(), onRaceVehicles.end(),
       [](const OnRaceVehicles& a, const OnRaceVehicles& b) { return a.distance < b.distance; });

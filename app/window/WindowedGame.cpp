@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/window/UiDrawing.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/AddressOpener.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
@@ -38,6 +40,9 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
       renderer_(runtime.AddModule<platform::Renderer>(runtime)),
       sink_(input_) {
   runtime.AddModule<UiDrawing>(runtime);
+  // SDL hands the address to the desktop's opener directly, with no shell between.
+  runtime.AddModule<platform::AddressOpener>(
+      [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
   window_.AddSink(&sink_);
   FollowDrawnPlacements();
   // Read once with its log line for a value out of range, which is then stored in range, so

@@ -68,34 +68,47 @@ Vec2 UiMeshBuilder::SolidUv() const {
   return atlas_->solidTexel() / static_cast<float>(atlas_->pageSize());
 }
 
+// A picture's rows run from the top, and its first row is the top of the rectangle.
+Vec2 UiMeshBuilder::Uv(const Fill& fill, float x, float y) const {
+  if (!fill.source.picture) return SolidUv();
+  return {(x - fill.whole.x) / fill.whole.width, 1.0f - (y - fill.whole.y) / fill.whole.height};
+}
+
 void UiMeshBuilder::Rectangle(const Rect& rect, Color color, UiMesh& mesh) {
+  Part(rect, color, {{}, rect}, mesh);
+}
+
+void UiMeshBuilder::Part(const Rect& rect, Color color, const Fill& fill, UiMesh& mesh) {
   if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) return;
   const float x1 = rect.x + rect.width;
   const float y1 = rect.y + rect.height;
-  const Vec2 uv = SolidUv();
-  mesh.Quad({Point(rect.x, rect.y), Point(x1, rect.y), Point(x1, y1), Point(rect.x, y1)},
-            {uv, uv, uv, uv}, ToColor32(color), 0);
+  mesh.Quad(
+      {Point(rect.x, rect.y), Point(x1, rect.y), Point(x1, y1), Point(rect.x, y1)},
+      {Uv(fill, rect.x, rect.y), Uv(fill, x1, rect.y), Uv(fill, x1, y1), Uv(fill, rect.x, y1)},
+      ToColor32(color), fill.source);
 }
 
 void UiMeshBuilder::AddImage(const Image& image, const Rect& rect, UiMesh& mesh) {
   const Color color = TintOf(image);
-  if (image.type != Image::Type::Filled) return Rectangle(rect, color, mesh);
+  const Fill fill{{0, image.sprite}, rect};
+  if (image.type != Image::Type::Filled) return Part(rect, color, fill, mesh);
   const float amount = image.fillAmount();
   switch (image.fillMethod) {
     case Image::FillMethod::Horizontal:
-      return Rectangle({rect.x, rect.y, rect.width * amount, rect.height}, color, mesh);
+      return Part({rect.x, rect.y, rect.width * amount, rect.height}, color, fill, mesh);
     case Image::FillMethod::Vertical: {
       const float height = rect.height * amount;
-      return Rectangle({rect.x, rect.y + rect.height - height, rect.width, height}, color, mesh);
+      return Part({rect.x, rect.y + rect.height - height, rect.width, height}, color, fill, mesh);
     }
     case Image::FillMethod::Radial360:
-      return RadialFill(rect, amount, color, mesh);
+      return RadialFill(rect, amount, color, fill, mesh);
   }
 }
 
 // A clockwise sweep from the top, cut by the rectangle: a fan from the
 // centre through the sweep's ends and the corners it passes.
-void UiMeshBuilder::RadialFill(const Rect& rect, float amount, Color color, UiMesh& mesh) {
+void UiMeshBuilder::RadialFill(const Rect& rect, float amount, Color color, const Fill& fill,
+                               UiMesh& mesh) {
   if (amount <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
   const float hw = rect.width * 0.5f;
   const float hh = rect.height * 0.5f;
@@ -108,6 +121,7 @@ void UiMeshBuilder::RadialFill(const Rect& rect, float amount, Color color, UiMe
   }
   angles.push_back(end);
   std::vector<Vec3> fan{Point(centre.x, centre.y)};
+  std::vector<Vec2> uvs{Uv(fill, centre.x, centre.y)};
   for (float degrees : angles) {
     const float a = glm::radians(degrees);
     const Vec2 dir{std::sin(a), -std::cos(a)};  // y runs down
@@ -115,8 +129,9 @@ void UiMeshBuilder::RadialFill(const Rect& rect, float amount, Color color, UiMe
                                  std::abs(dir.y) > 1e-6f ? hh / std::abs(dir.y) : 1e30f);
     const Vec2 p = centre + dir * reach;
     fan.push_back(Point(p.x, p.y));
+    uvs.push_back(Uv(fill, p.x, p.y));
   }
-  mesh.Fan(fan, SolidUv(), ToColor32(color), 0);
+  mesh.Fan(fan, uvs, ToColor32(color), fill.source);
 }
 
 void UiMeshBuilder::AddText(const Text& text, const Rect& rect, UiMesh& mesh) {
@@ -141,7 +156,7 @@ void UiMeshBuilder::AddText(const Text& text, const Rect& rect, UiMesh& mesh) {
     const float u1 = static_cast<float>(g.x + g.width) / page;
     const float v1 = static_cast<float>(g.y + g.height) / page;
     mesh.Quad({Point(x0, y0), Point(x1, y0), Point(x1, y1), Point(x0, y1)},
-              {Vec2(u0, v0), Vec2(u1, v0), Vec2(u1, v1), Vec2(u0, v1)}, color, g.page);
+              {Vec2(u0, v0), Vec2(u1, v0), Vec2(u1, v1), Vec2(u0, v1)}, color, {g.page, nullptr});
   }
   if (caret) {
     Rectangle({layout.caret.x, layout.caret.y, kCaretWidth, layout.lineHeight}, TintOf(text), mesh);

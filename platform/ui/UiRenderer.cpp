@@ -27,13 +27,18 @@ void main() {
   gl_Position = transform * vec4(position, 1.0);
 })";
 
-// Pages hold coverage only: the colour comes from the vertex.
+// Pages hold coverage only: the colour comes from the vertex. A picture's
+// own colours are tinted by it.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 texel;
 in vec4 tint;
 uniform sampler2D page;
+uniform bool picture;
 out vec4 result;
-void main() { result = vec4(tint.rgb, tint.a * texture(page, texel).r); })";
+void main() {
+  vec4 sampled = texture(page, texel);
+  result = picture ? tint * sampled : vec4(tint.rgb, tint.a * sampled.r);
+})";
 
 std::unique_ptr<Font> FindFont(const UiRendererSettings& settings) {
   if (!settings.fontFile.empty()) {
@@ -90,7 +95,8 @@ UiRenderer::UiRenderer(const UiRendererSettings& settings)
                               : nullptr),
       builder_(atlas_.get()),
       program_(gl::GlProgram::Build("UI", kVertexShader, kFragmentShader)),
-      transformUniform_(program_.Uniform("transform")) {
+      transformUniform_(program_.Uniform("transform")),
+      pictureUniform_(program_.Uniform("picture")) {
   glBindVertexArray(vertexArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
@@ -160,8 +166,15 @@ GLuint UiRenderer::PageTexture(int page) const {
   return i < pages_.size() ? pages_[i].id() : blank_.id();
 }
 
+void UiRenderer::Bind(const UiSource& source) {
+  const bool picture = source.picture != nullptr;
+  glUniform1i(pictureUniform_, picture ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, picture ? pictures_.Find(source.picture) : PageTexture(source.page));
+}
+
 void UiRenderer::Render(const Mat4& transform, bool depthTested) {
   drawCalls_ = 0;
+  pictures_.Prune();
   if (mesh_.indices.empty() || !program_.valid()) return;
   UploadPages();
   SavedState saved;
@@ -183,7 +196,7 @@ void UiRenderer::Render(const Mat4& transform, bool depthTested) {
                static_cast<GLsizeiptr>(mesh_.indices.size() * sizeof(uint32_t)),
                mesh_.indices.data(), GL_STREAM_DRAW);
   for (const UiBatch& batch : mesh_.batches) {
-    glBindTexture(GL_TEXTURE_2D, PageTexture(batch.page));
+    Bind(batch.source);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint32_t)));
     ++drawCalls_;

@@ -4,6 +4,8 @@
 // go over the whole drawable with their scale following its size (their
 // screenSize is kept current here); world-space canvases go through a
 // camera's view-projection, depth tested against the scene drawn before.
+// Images' pictures go to the GPU the first time they are drawn and are let
+// go once nothing holds them.
 // Text uses the font found at start: UiRendererSettings::fontFile when given,
 // otherwise the file `fontName` under the system font folders. Without one,
 // one log line says so and texts are left out.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/TextureCache.h"
 #include "platform/render/gl/GlObject.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/ui/UiMesh.h"
@@ -54,6 +57,7 @@ class UiRenderer {
   void Render(const Mat4& transform, bool depthTested);
   void UploadPages();
   GLuint PageTexture(int page) const;
+  void Bind(const UiSource& source);
 
   std::unique_ptr<Font> font_;
   std::unique_ptr<GlyphAtlas> atlas_;
@@ -66,7 +70,9 @@ class UiRenderer {
   gl::GlTexture blank_;  // one opaque texel: page 0 when there is no font
   std::vector<gl::GlTexture> pages_;
   std::vector<uint32_t> uploaded_;  // version of each page on the GPU
+  TextureCache pictures_;
   GLint transformUniform_ = -1;
+  GLint pictureUniform_ = -1;
   int drawCalls_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchDrivingControls.h"
+#include "scenes/gameplay/OverlayPictures.h"
 #include "scenes/gameplay/SceneCalls.h"
 #include "scenes/ui/UiParts.h"
 #include "ui/ControlsScreen.h"
@@ -37,7 +38,6 @@ constexpr Color kNitro{0.2f, 0.8f, 1.0f, 1.0f};
 
 constexpr int kRaceTableRows = 6;
 constexpr int kCountdownFontSize = 240;
-constexpr int kFacesPerMood = 3;
 
 // A display bar from 0 to 1 that the player cannot drag; UiManager sets its range.
 platform::Slider& Bar(Runtime& rt, Transform& parent, std::string name, const Box& box) {
@@ -47,13 +47,9 @@ platform::Slider& Bar(Runtime& rt, Transform& parent, std::string name, const Bo
   return bar;
 }
 
-std::shared_ptr<Texture> Sprite(std::string name) {
-  return std::make_shared<Texture>(std::move(name), 128, 128);
-}
-
-std::vector<std::shared_ptr<Texture>> Faces(const std::string& mood) {
+std::vector<std::shared_ptr<Texture>> Faces(MissionScreens::Mood mood) {
   std::vector<std::shared_ptr<Texture>> faces;
-  for (int k = 1; k <= kFacesPerMood; ++k) faces.push_back(Sprite(mood + " " + std::to_string(k)));
+  for (int k = 0; k < kFaceVariants; ++k) faces.push_back(MoodFace(mood, k));
   return faces;
 }
 
@@ -99,19 +95,20 @@ void AddHud(Runtime& rt, Transform& canvas, UiManager& ui, GamePlayOverlay& over
 
 // The multiplier pickup notices and their sparkle, hidden until a pickup.
 void AddPickupNotices(Runtime& rt, Transform& canvas, UiManager& ui) {
-  auto notice = [&](const char* name, const char* sprite) -> GameObject* {
+  auto notice = [&](const char* name, std::shared_ptr<Texture> picture) -> GameObject* {
     GameObject& object =
-        Picture(rt, canvas, name, {kCentre, {0, -260}, {420, 130}}, Sprite(sprite)).gameObject();
+        Picture(rt, canvas, name, {kCentre, {0, -260}, {420, 130}}, std::move(picture))
+            .gameObject();
     object.SetActive(false);
     return &object;
   };
-  ui.Coins2xImage = notice("Coins2xImage", "Coins 2x");
-  ui.Coins4xImage = notice("Coins4xImage", "Coins 4x");
-  ui.Coins6xImage = notice("Coins6xImage", "Coins 6x");
-  ui.Coins8xImage = notice("Coins8xImage", "Coins 8x");
-  ui.Coins10xImage = notice("Coins10xImage", "Coins 10x");
-  ui.Coins2xPartical = notice("Coins2xPartical", "Sparkle 2x");
-  ui.Coins4xPartical = notice("Coins4xPartical", "Sparkle 4x");
+  ui.Coins2xImage = notice("Coins2xImage", CoinNotice(2));
+  ui.Coins4xImage = notice("Coins4xImage", CoinNotice(4));
+  ui.Coins6xImage = notice("Coins6xImage", CoinNotice(6));
+  ui.Coins8xImage = notice("Coins8xImage", CoinNotice(8));
+  ui.Coins10xImage = notice("Coins10xImage", CoinNotice(10));
+  ui.Coins2xPartical = notice("Coins2xPartical", Sparkle(2));
+  ui.Coins4xPartical = notice("Coins4xPartical", Sparkle(4));
 }
 
 void AddRaceStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
@@ -134,9 +131,15 @@ void AddRaceStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
     ui.raceStatus.push_back(status);
   }
   ui.raceStatusPanel = &panel;
-  ui.raceResultPanel = &Card(rt, canvas, "RaceResultPanel", {kTop, {0, 160}, {700, 120}});
-  Label(rt, ui.raceResultPanel->transform(), "Title", "比赛结束", {kCentre, {0, 0}, {700, 120}},
-        56);
+}
+
+// A race's end opens this card and the success panel together: it is made
+// after that panel, so it lies over the panel's shade, and it sits above the
+// panel's title, clear of the amount and the buttons.
+void AddRaceResult(Runtime& rt, Transform& canvas, UiManager& ui) {
+  const Box box{kTop, {0, 40}, {700, 120}};
+  ui.raceResultPanel = &Card(rt, canvas, "RaceResultPanel", box);
+  Label(rt, ui.raceResultPanel->transform(), "Title", "比赛结束", {kCentre, {0, 0}, box.size}, 56);
 }
 
 void AddCopStatus(Runtime& rt, Transform& canvas, UiManager& ui) {
@@ -357,9 +360,9 @@ GamePlayOverlay BuildOverlay(Runtime& runtime) {
   GameObject& root = runtime.CreateObject("GamePlayCanvas");
   root.AddComponent<platform::Canvas>();
   UiManager& ui = root.AddComponent<UiManager>();
-  ui.aggressive = Faces("Aggressive");
-  ui.tease = Faces("Tease");
-  ui.sad = Faces("Sad");
+  ui.aggressive = Faces(MissionScreens::Mood::Aggressive);
+  ui.tease = Faces(MissionScreens::Mood::Tease);
+  ui.sad = Faces(MissionScreens::Mood::Sad);
   GamePlayOverlay overlay;
   overlay.ui = &ui;
   Transform& canvas = root.transform();
@@ -376,6 +379,7 @@ GamePlayOverlay BuildOverlay(Runtime& runtime) {
   AddControlsPanel(runtime, canvas, *ui.controlsScreen.get());
   ui.controlsScreen->pausePanel = ui.pausePanel;
   AddSuccessPanel(runtime, canvas, ui);
+  AddRaceResult(runtime, canvas, ui);
   AddFailPanel(runtime, canvas, ui);
   AddLoadingPanels(runtime, canvas, ui);
   return overlay;

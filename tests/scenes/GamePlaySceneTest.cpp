@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ads/GlobleEvents.h"
@@ -27,6 +29,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -468,6 +472,80 @@ TEST_F(GamePlayScene, TheOverlayHoldsEveryReferenceItsScreensUseHiddenUntilNeede
   }
   for (platform::Button* button : h.runtime.FindObjectsOfType<platform::Button>(true)) {
     EXPECT_GT(button->onClick.Count(), 0u) << button->gameObject().name() << " does nothing";
+  }
+}
+
+// A picture's pixels: complete, partly clear, and more than a flat colour.
+void ExpectPainted(const platform::Texture* picture, const std::string& what) {
+  ASSERT_NE(picture, nullptr) << what;
+  ASSERT_GT(picture->width * picture->height, 0) << what;
+  ASSERT_EQ(picture->pixels.size(), static_cast<size_t>(picture->width * picture->height)) << what;
+  std::set<std::tuple<uint8_t, uint8_t, uint8_t>> opaque;
+  size_t clear = 0;
+  for (const platform::Color32& p : picture->pixels) {
+    if (p.a == 0) ++clear;
+    if (p.a == 255) opaque.insert({p.r, p.g, p.b});
+  }
+  EXPECT_GT(clear, 0u) << what << " is a full rectangle";
+  EXPECT_GE(opaque.size(), 3u) << what << " is nearly a flat colour";
+}
+
+TEST_F(GamePlayScene, TheMoodFacesAndPickupNoticesArePicturesEachOfItsOwn) {
+  std::vector<std::pair<std::string, const platform::Texture*>> pictures;
+  for (const auto* faces : {&ui->tease, &ui->sad, &ui->aggressive}) {
+    for (const auto& face : *faces) pictures.emplace_back(face ? face->name : "a face", face.get());
+  }
+  for (const auto* notice :
+       {&ui->Coins2xImage, &ui->Coins4xImage, &ui->Coins6xImage, &ui->Coins8xImage,
+        &ui->Coins10xImage, &ui->Coins2xPartical, &ui->Coins4xPartical}) {
+    ASSERT_TRUE(*notice);
+    const auto* image = (*notice)->GetComponent<platform::Image>();
+    ASSERT_NE(image, nullptr) << (*notice)->name();
+    pictures.emplace_back((*notice)->name(), image->sprite.get());
+  }
+  for (const auto& [what, picture] : pictures) ExpectPainted(picture, what);
+  if (HasFailure()) return;  // unpainted pictures would all look alike
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t j = i + 1; j < pictures.size(); ++j) {
+      if (pictures[i].second == nullptr || pictures[j].second == nullptr) continue;
+      EXPECT_NE(pictures[i].second->pixels, pictures[j].second->pixels)
+          << pictures[i].first << " looks like " << pictures[j].first;
+    }
+  }
+}
+
+// The race's end opens the result card and the success panel at once.
+TEST_F(GamePlayScene, TheRaceResultCardLiesOverTheSuccessPanelClearOfItsTitleAndButtons) {
+  ui->successPanel->SetActive(true);
+  ui->raceResultPanel->SetActive(true);
+  const auto* canvas = ui->GetComponent<platform::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  struct Drawn {
+    GameObject* object;
+    platform::Rect rect;
+  };
+  std::vector<Drawn> drawn;  // graphics in drawing order
+  canvas->ForEachElement([&](GameObject& object, const platform::Rect& rect) {
+    if (object.GetComponent<platform::Graphic>() != nullptr) drawn.push_back({&object, rect});
+  });
+  const Transform& card = ui->raceResultPanel->transform();
+  const auto cardAt = std::find_if(drawn.begin(), drawn.end(),
+                                   [&](const Drawn& d) { return &d.object->transform() == &card; });
+  ASSERT_NE(cardAt, drawn.end()) << "the card is not drawn";
+  const platform::Rect box = cardAt->rect;
+  const platform::Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+  for (auto it = cardAt + 1; it != drawn.end(); ++it) {
+    if (it->object->transform().IsChildOf(card)) continue;
+    EXPECT_FALSE(it->rect.Contains(centre)) << it->object->name() << " is drawn over the card";
+  }
+  const Transform& success = ui->successPanel->transform();
+  for (const Drawn& d : drawn) {
+    const Transform& at = d.object->transform();
+    if (&at == &success || !at.IsChildOf(success)) continue;
+    const platform::Rect& r = d.rect;
+    const bool meets = r.x < box.x + box.width && box.x < r.x + r.width &&
+                       r.y < box.y + box.height && box.y < r.y + r.height;
+    EXPECT_FALSE(meets) << d.object->name() << " of the success panel shares the card's place";
   }
 }
 

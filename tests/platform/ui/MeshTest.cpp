@@ -111,6 +111,25 @@ TEST_F(Mesh, PanelsAndTextShareOneBatchAndTextIsSkippedWithoutAFont) {
   EXPECT_EQ(mesh.batches[0].indexCount, mesh.indices.size());
 }
 
+TEST_F(Mesh, APictureIsABatchOfItsOwnInDrawingOrder) {
+  Element("Back", {0, 0, 400, 100}).AddComponent<platform::Panel>();
+  auto& image = Element("Face", {100, 0, 200, 100}).AddComponent<Image>();
+  image.sprite = std::make_shared<platform::Texture>("Face", 4, 4);
+  Element("Front", {0, 0, 50, 50}).AddComponent<platform::Panel>();
+  const UiMesh mesh = Build();
+  ASSERT_EQ(mesh.batches.size(), 3u);
+  EXPECT_EQ(mesh.batches[0].source.picture, nullptr);
+  EXPECT_EQ(mesh.batches[1].source.picture, image.sprite);
+  EXPECT_EQ(mesh.batches[2].source.picture, nullptr);
+  EXPECT_EQ(mesh.batches[1].firstIndex, 6u);
+  EXPECT_EQ(mesh.batches[1].indexCount, 6u);
+  // The picture spans the image: its first row at the top.
+  const Vec2 corners[] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(mesh.vertices[4 + i].uv, corners[i]) << "corner " << i;
+  }
+}
+
 TEST_F(Mesh, AFocusedInputFieldShowsACaretAfterItsText) {
   auto font = testing_support::LoadUiFont();
   TC_SKIP_WITHOUT_FONT(font);

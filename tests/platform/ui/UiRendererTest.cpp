@@ -1,6 +1,7 @@
 // The UI drawn with OpenGL in a hidden window and read back: a button's face
 // in its colour and in its pressed look, text pixels inside the text's box,
-// a world-space canvas through a camera, no font without a crash, and no GL
+// an image's picture in its own pixels (whole, filled, tinted), a
+// world-space canvas through a camera, no font without a crash, and no GL
 // object left behind.
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/render/gl/GlLiveCounts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
@@ -53,6 +57,13 @@ struct Drawn : testing_support::UiFixture {
     return rows;
   }
   static Pixel At(const std::vector<Pixel>& pixels, int x, int y) { return pixels[y * kSize + x]; }
+  // Within a few steps a channel: a picture is filtered between its texels.
+  static bool Near(Pixel a, Pixel b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (std::abs(int{a[i]} - int{b[i]}) > 6) return false;
+    }
+    return true;
+  }
   // Pixels brighter than a faint edge, inside and outside a rectangle.
   static std::pair<int, int> Lit(const std::vector<Pixel>& pixels, Rect box) {
     int inside = 0;
@@ -83,6 +94,54 @@ TEST_F(Drawn, AButtonReadsBackInItsColourAndInItsPressedLook) {
   Press({64, 64});
   pixels = Draw(renderer);
   EXPECT_EQ(At(pixels, 64, 64), (Pixel{0, 0, 0, 255})) << "pressed: tinted black";
+}
+
+// Four texels, red and green on the top row, blue and white below.
+std::shared_ptr<platform::Texture> Quarters() {
+  auto picture = std::make_shared<platform::Texture>("Quarters", 2, 2);
+  picture->pixels = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  return picture;
+}
+
+TEST_F(Drawn, AnImageShowsItsPictureTheRightWayUpTintedAndFilled) {
+  GlContext gl(kSize, kSize);
+  TC_SKIP_WITHOUT_GL(gl);
+  UiRenderer renderer;
+  auto& image = Element("Picture", {0, 0, kSize, kSize}).AddComponent<platform::Image>();
+  constexpr Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+      kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255}, kHalfWhite{128, 128, 128, 255};
+  struct Case {
+    const char* what;
+    float fill;  // a horizontal fill; 1 is the whole picture
+    Color tint;
+    Pixel topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"whole", 1.0f, Color::white, kRed, kGreen, kBlue, kWhite},
+      {"left half filled", 0.5f, Color::white, kRed, kBlack, kBlue, kBlack},
+      {"tinted half grey",
+       1.0f,
+       {0.5f, 0.5f, 0.5f, 1.0f},
+       Pixel{128, 0, 0, 255},
+       Pixel{0, 128, 0, 255},
+       Pixel{0, 0, 128, 255},
+       kHalfWhite},
+  };
+  image.sprite = Quarters();
+  image.type = platform::Image::Type::Filled;
+  for (const Case& c : cases) {
+    image.SetFillAmount(c.fill);
+    image.color = c.tint;
+    const std::vector<Pixel> pixels = Draw(renderer);
+    EXPECT_PRED2(Near, At(pixels, 32, 32), c.topLeft) << c.what;
+    EXPECT_PRED2(Near, At(pixels, 96, 32), c.topRight) << c.what;
+    EXPECT_PRED2(Near, At(pixels, 32, 96), c.bottomLeft) << c.what;
+    EXPECT_PRED2(Near, At(pixels, 96, 96), c.bottomRight) << c.what;
+  }
+  image.sprite = std::make_shared<platform::Texture>("No pixels", 2, 2);
+  image.SetFillAmount(1.0f);
+  image.color = Color::green;
+  EXPECT_EQ(At(Draw(renderer), 96, 96), kGreen) << "without pixels: a rectangle in its colour";
 }
 
 TEST_F(Drawn, ChineseTextLightsPixelsInsideItsBoxOnly) {
@@ -147,7 +206,7 @@ TEST_F(Drawn, AWorldCanvasIsPlacedByTheCamerasViewProjection) {
   EXPECT_EQ(renderer.drawCalls(), 0) << "the overlay leaves world canvases out";
 }
 
-TEST_F(Drawn, GlyphPagesAndBuffersAreAllReleased) {
+TEST_F(Drawn, GlyphPagesPicturesAndBuffersAreAllReleased) {
   GlContext gl(kSize, kSize);
   TC_SKIP_WITHOUT_GL(gl);
   const int before = platform::gl::LiveTotal();
@@ -159,10 +218,16 @@ TEST_F(Drawn, GlyphPagesAndBuffersAreAllReleased) {
     auto& label = Element("Many", {0, 0, 128, 128}).AddComponent<platform::Text>();
     label.text = "已被摧毁现金不足名次自由驾驶";
     label.fontSize = 20;
+    auto& picture = Element("Picture", {0, 0, 32, 32}).AddComponent<platform::Image>();
+    picture.sprite = Quarters();
     Draw(renderer);
     EXPECT_GT(renderer.atlas()->pages().size(), 1u);
-    EXPECT_EQ(renderer.drawCalls(), static_cast<int>(renderer.atlas()->pages().size()));
+    EXPECT_EQ(renderer.drawCalls(), static_cast<int>(renderer.atlas()->pages().size()) + 1);
     EXPECT_GT(platform::gl::LiveTotal(), before);
+    const int withPicture = platform::gl::LiveTotal();
+    picture.sprite.reset();
+    Draw(renderer);
+    EXPECT_EQ(platform::gl::LiveTotal(), withPicture - 1) << "a picture nothing holds is let go";
   }
   EXPECT_EQ(platform::gl::LiveTotal(), before);
 }
