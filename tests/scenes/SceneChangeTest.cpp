@@ -92,39 +92,6 @@ TEST_P(RestartPressedTwice, ReloadsTheRaceOnceWithOnePlayerCarAndItsRacers) {
 INSTANTIATE_TEST_SUITE_P(MillisecondsApart, RestartPressedTwice, ::testing::Values(20, 80, 160),
                          [](const auto& gap) { return std::to_string(gap.param) + "ms"; });
 
-TEST_F(SceneChange, HomeWithoutAMenuSceneSaysSoAndTheRaceGoesOn) {
-  if (h.runtime.scenes().IsRegistered("MainMenu")) {
-    GTEST_SKIP() << "the game registers its menu; the content loader's tests cover a missing scene";
-  }
-  Open(kRace);
-  game::MissionsManager* race = RunRace();
-  ASSERT_NE(race, nullptr);
-  const size_t racers = session->racingVehicles.size();
-  platform::GameObject* map = session->environments.at(0).get();
-  platform::GameObject* player = Player();
-  UiManager* ui = UiManager::instance();
-  ui->ActivePausePanel();
-  Press(ui->pausePanel.get(), "HomeButton");
-  h.RunSeconds(3.0f);
-
-  EXPECT_EQ(h.log->ErrorLines(),
-            std::vector<std::string>{
-                "Scene \"MainMenu\" is not registered; the scene stays and nothing is released"});
-  EXPECT_EQ(UiManager::instance(), ui) << "still the same scene";
-  ASSERT_EQ(session->environments.size(), 1u);
-  EXPECT_EQ(session->environments[0].get(), map);
-  EXPECT_EQ(Player(), player);
-  EXPECT_EQ(PlayerCars(), 1u);
-  EXPECT_EQ(session->racingVehicles.size(), racers);
-  EXPECT_EQ(RacerCars(), racers);
-  for (const auto& racer : session->racingVehicles) EXPECT_TRUE(racer->racingVehicle);
-  EXPECT_EQ(session->selectedMission_.get(), race);
-  EXPECT_TRUE(race->isRaceMission);
-  EXPECT_TRUE(PlayerController()->acceptsInput) << "the countdown ran out: the race is on";
-}
-
-// Home opens the real menu: the race's cars and town go with the race, and
-// what the session lists afterwards is the menu's garage alone.
 TEST_F(SceneChange, HomeLeavesTheRaceForTheMenusGarage) {
   Open(kRace);
   ASSERT_NE(RunRace(), nullptr);
