@@ -15,6 +15,7 @@
 #include "core/GameManager.h"
 #include "missions/MissionsManager.h"
 #include "missions/PlayerVehicleStatus.h"
+#include "missions/SceneChanges.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "scenes/gameplay/GamePlayScene.h"
@@ -223,5 +224,110 @@ INSTANTIATE_TEST_SUITE_P(
                                       0.1f,
                                       {kWhenThePlayerCarIsOut, kWhenThePlayerCarIsOut}}),
     [](const auto& reload) { return std::string(reload.param.name); });
+
+// Two scene changes asked for from the panels before the first one's scene
+// shows: the first wins, in the mode of play it asked for, the second is
+// refused with one line, and the scene that shows holds its own content only.
+using UiAction = void (UiManager::*)();
+
+struct SecondRequestCase {
+  const char* name;
+  int32_t missionID;  // negative: free driving
+  UiAction first;
+  UiAction second;
+  int gapFrames;
+  const char* shows;  // the one scene that shows afterwards
+  bool mission;       // the session's mode of play afterwards
+  const char* refusal;
+};
+
+void PrintTo(const SecondRequestCase& request, std::ostream* out) {
+  *out << request.name;
+}
+
+struct SecondRequest : SceneChange, ::testing::WithParamInterface<SecondRequestCase> {
+  // The names of the scenes that show while `frames` frames run.
+  std::vector<std::string> ScenesShownIn(int frames) {
+    std::vector<std::string> shown;
+    platform::Ref<platform::Scene> last = &h.runtime.scenes().GetActiveScene();
+    h.RunUntil(
+        [&] {
+          platform::Scene& now = h.runtime.scenes().GetActiveScene();
+          if (&now != last.get()) {
+            shown.push_back(now.name());
+            last = &now;
+          }
+          return false;
+        },
+        frames);
+    return shown;
+  }
+};
+
+TEST_P(SecondRequest, IsRefusedAndOnlyTheFirstSceneShows) {
+  const SecondRequestCase& request = GetParam();
+  if (!h.runtime.scenes().IsRegistered(game::kMainMenuScene)) {
+    h.runtime.scenes().Register(
+        game::kMainMenuScene, 1,
+        [](platform::Runtime& rt, platform::Scene&) { rt.CreateObject("menu"); });
+  }
+  Open(request.missionID);
+  if (request.missionID < 0) {
+    ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 300));
+  } else {
+    ASSERT_NE(RunRace(), nullptr);
+  }
+  UiManager* ui = UiManager::instance();
+  (ui->*request.first)();
+  h.RunFrames(request.gapFrames);
+  ASSERT_EQ(UiManager::instance(), ui) << "the first change is still under way";
+  (ui->*request.second)();
+
+  EXPECT_EQ(ScenesShownIn(400), std::vector<std::string>{request.shows});
+  EXPECT_EQ(session->levelIsLoaded, request.mission);
+  EXPECT_EQ(h.log->Count(request.refusal), 1);
+  EXPECT_EQ(h.log->Count("Release Status False"), 0) << "nothing is released twice";
+  ExpectNoErrors();
+  size_t racers = 0;
+  size_t players = 0;
+  if (request.shows == std::string(game::kGamePlayScene)) {
+    players = 1;
+    if (request.mission) {
+      game::MissionsManager* race = RunRace();
+      ASSERT_NE(race, nullptr);
+      racers = race->aiVehiclesSpawnPosition.size();
+    }
+  }
+  EXPECT_EQ(PlayerCars(), players);
+  EXPECT_EQ(session->playerVehicles.size(), players);
+  EXPECT_EQ(RacerCars(), racers);
+  EXPECT_EQ(session->racingVehicles.size(), racers);
+  EXPECT_EQ(session->environments.size(), players) << "a map only in the gameplay scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeTheFirstSceneShows, SecondRequest,
+    ::testing::Values(
+        SecondRequestCase{"HomeThenRestart", kRace, &UiManager::GoToMainMenu,
+                          &UiManager::OnRestartLevelButton, 5, game::kMainMenuScene, true,
+                          "The change to scene \"MainMenu\" is already under way; the request "
+                          "for scene \"GamePlay\" is refused"},
+        SecondRequestCase{"RestartThenHome", kRace, &UiManager::OnRestartLevelButton,
+                          &UiManager::GoToMainMenu, 40, game::kGamePlayScene, true,
+                          "The change to scene \"GamePlay\" is already under way; the request "
+                          "for scene \"MainMenu\" is refused"},
+        SecondRequestCase{"FreeDriveHomeThenRestart", -1, &UiManager::GoToMainMenu,
+                          &UiManager::RestartGamePlayScene, 70, game::kMainMenuScene, false,
+                          "The change to scene \"MainMenu\" is already under way; the request "
+                          "for scene \"GamePlay\" is refused"},
+        SecondRequestCase{"RestartThenFreeDriving", kRace, &UiManager::OnRestartLevelButton,
+                          &UiManager::RestartGamePlayScene, 1, game::kGamePlayScene, true,
+                          "The change to scene \"GamePlay\" is already under way; the request "
+                          "is ignored"},
+        SecondRequestCase{"FreeDrivingThenRestart", kRace, &UiManager::RestartGamePlayScene,
+                          &UiManager::OnRestartLevelButton, 20, game::kGamePlayScene, false,
+                          "The change to scene \"GamePlay\" is already under way; the request "
+                          "is ignored"}),
+    [](const auto& request) { return std::string(request.param.name); });
 
 }  // namespace
