@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "ai/Vdc_ControlAssistant.h"
+#include "content/AsyncSceneLoading.h"
 #include "content/DataLoader.h"
 #include "core/GameManager.h"
 #include "missions/MissionsManager.h"
 #include "missions/PlayerVehicleStatus.h"
 #include "missions/SceneChanges.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "tests/support/GamePlaySession.h"
@@ -329,5 +331,55 @@ INSTANTIATE_TEST_SUITE_P(
                           "The change to scene \"GamePlay\" is already under way; the request "
                           "is ignored"}),
     [](const auto& request) { return std::string(request.param.name); });
+
+// The menu stand-in with a loading panel that opens "GamePlay" through the
+// engine directly, as the menu's level button does, past the content loader.
+void MenuWithLoadingPanel(platform::Runtime& rt, platform::Scene&) {
+  platform::GameObject& object = rt.CreateObject("LoadingPanel");
+  object.SetActive(false);
+  auto& panel = object.AddComponent<game::AsyncSceneLoading>();
+  panel.fillBar = &rt.CreateObject("Fill").AddComponent<platform::Image>();
+  panel.speed = 5000.0f;  // full at once
+  panel.AssignAndOverrideSceneName(game::kGamePlayScene);
+  object.SetActive(true);
+}
+
+TEST_F(SceneChange, AfterARefusedRequestTheMenusLoadingPanelOpensTheRaceAndItsRestartIsTaken) {
+  if (h.runtime.scenes().IsRegistered(game::kMainMenuScene)) {
+    GTEST_SKIP() << "the game registers its menu";
+  }
+  h.runtime.scenes().Register(game::kMainMenuScene, 1, MenuWithLoadingPanel);
+  Open(kRace);
+  ASSERT_NE(RunRace(), nullptr);
+  UiManager* left = UiManager::instance();
+  left->GoToMainMenu();
+  h.RunFrames(5);
+  left->OnRestartLevelButton();
+  ASSERT_TRUE(h.RunUntil(
+      [&] { return h.runtime.scenes().GetActiveScene().name() == game::kMainMenuScene; }, 200));
+  ASSERT_TRUE(h.RunUntil([&] { return UiManager::instance() != nullptr; }, 400))
+      << "the panel opens the gameplay scene";
+  ASSERT_NE(RunRace(), nullptr);
+
+  UiManager* opened = UiManager::instance();
+  opened->OnRestartLevelButton();
+  ASSERT_TRUE(h.RunUntil(
+      [&] { return UiManager::instance() != nullptr && UiManager::instance() != opened; }, 400))
+      << "the gameplay scene's own loader takes the restart";
+  game::MissionsManager* race = RunRace();
+  ASSERT_NE(race, nullptr);
+  h.RunSeconds(3.0f);  // anything still in flight lands by now
+
+  EXPECT_EQ(h.log->Count("The change to scene \"MainMenu\" is already under way; the request "
+                         "for scene \"GamePlay\" is refused"),
+            1);
+  EXPECT_EQ(h.log->Count("Release Status False"), 0) << "nothing is released twice";
+  ExpectNoErrors();
+  EXPECT_EQ(PlayerCars(), 1u);
+  EXPECT_EQ(session->playerVehicles.size(), 1u);
+  EXPECT_EQ(RacerCars(), race->aiVehiclesSpawnPosition.size());
+  EXPECT_EQ(session->racingVehicles.size(), race->aiVehiclesSpawnPosition.size());
+  EXPECT_EQ(session->environments.size(), 1u);
+}
 
 }  // namespace
