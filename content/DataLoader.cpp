@@ -473,14 +473,14 @@ LoadHandle DataLoader::LoadAndIntstantiateRain() {
 // --- scene changes ----------------------------------------------------------------
 
 void DataLoader::LoadScene_(const std::string& sceneName) {
-  // Checked before anything is released: a change that cannot happen must
-  // leave the running scene as it is.
   // The first request wins until its scene shows: a second change would walk
   // the same lists again and load a scene after the one under way.
   if (LeavingScene()) {
     platform::log::Info(Refusal(sceneChange_, sceneName));
     return;
   }
+  // Checked before anything is released: a change that cannot happen must
+  // leave the running scene as it is.
   if (!runtime().scenes().IsRegistered(sceneName)) {
     platform::log::Error("Scene \"" + sceneName +
                          "\" is not registered; the scene stays and nothing is released");
