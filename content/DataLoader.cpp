@@ -239,6 +239,13 @@ platform::ResumableTask<> ReleaseAllMaps(Ref<DataLoader> self, platform::AssetLo
   if (self) self->events.onUnloadAllMaps.Invoke();
 }
 
+// The line for a scene change asked for while the change to `underWay` goes on.
+std::string Refusal(const std::string& underWay, const std::string& asked) {
+  const std::string line = "The change to scene \"" + underWay + "\" is already under way; ";
+  if (asked == underWay) return line + "the request is ignored";
+  return line + "the request for scene \"" + asked + "\" is refused";
+}
+
 // A detached task that finished, or ended with an error.
 bool Over(const std::shared_ptr<platform::RootState>& task) {
   return task == nullptr || task->done || task->cancelled;
@@ -466,16 +473,17 @@ LoadHandle DataLoader::LoadAndIntstantiateRain() {
 // --- scene changes ----------------------------------------------------------------
 
 void DataLoader::LoadScene_(const std::string& sceneName) {
+  // The first request wins until its scene shows: a second change would walk
+  // the same lists again and load a scene after the one under way.
+  if (LeavingScene()) {
+    platform::log::Info(Refusal(sceneChange_, sceneName));
+    return;
+  }
   // Checked before anything is released: a change that cannot happen must
   // leave the running scene as it is.
   if (!runtime().scenes().IsRegistered(sceneName)) {
     platform::log::Error("Scene \"" + sceneName +
                          "\" is not registered; the scene stays and nothing is released");
-    return;
-  }
-  if (sceneChange_ == sceneName) {
-    platform::log::Info("The change to scene \"" + sceneName +
-                        "\" is already under way; the request is ignored");
     return;
   }
   if (platform::AssetLoader* loader = Loader()) {

@@ -5,8 +5,8 @@
 // releases it again: one by id, or all of a kind spread over frames. Scene
 // changes that the game asks for go through LoadScene_, which unloads all
 // spawned content first. A change goes ahead only to a registered scene, and
-// a second request for a change already under way is ignored: unloading
-// twice would walk the same lists twice and load the scene twice.
+// while one is under way every other request, for any scene, is refused:
+// unloading twice would walk the same lists twice and load two scenes.
 //
 // Release walks and scene loads run as detached tasks, whether or not this
 // loader still exists. From the moment a change begins until the next scene
@@ -71,7 +71,7 @@ class DataLoader : public platform::Component, public ContentRequests {
 
   void LoadScene_(const std::string& sceneName) override;
   // A change of scene is under way: the scene this loader serves is being left.
-  bool LeavingScene() const { return !sceneChange_.empty(); }
+  bool LeavingScene() const override { return !sceneChange_.empty(); }
 
   void OnCreated() override;
   void OnDestroyed() override;

@@ -19,7 +19,11 @@ void LoadScene(const char* sceneName) {
 }
 
 void ReloadGamePlay(bool mission, bool fromNoCheckpoints) {
-  if (GameManager* session = GameManager::instance()) {
+  // A change under way keeps the mode of play it was asked with; the loader
+  // refuses this request.
+  const ContentRequests* content = ContentRequests::current();
+  GameManager* session = GameManager::instance();
+  if (session != nullptr && (content == nullptr || !content->LeavingScene())) {
     session->levelIsLoaded = mission;
     if (fromNoCheckpoints) session->collectedCheckpoints.clear();
   }

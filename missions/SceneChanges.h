@@ -2,7 +2,8 @@
 // The scene changes of play, through the content loader: the gameplay scene
 // reloaded for a mission or for free driving, and the way back to the menu.
 // The session learns the mode of play first, so the next gameplay scene
-// spawns what it should. Without a content loader nothing changes but the
+// spawns what it should, unless a change is under way already: that one goes
+// ahead with its own mode. Without a content loader nothing changes but the
 // session, and an error line says why.
 
 namespace game {

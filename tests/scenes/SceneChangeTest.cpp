@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "ai/Vdc_ControlAssistant.h"
+#include "content/AsyncSceneLoading.h"
 #include "content/DataLoader.h"
 #include "core/GameManager.h"
 #include "core/SessionLookups.h"
 #include "garage/VehicleSelectionScript.h"
 #include "missions/MissionsManager.h"
 #include "missions/PlayerVehicleStatus.h"
+#include "missions/SceneChanges.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleAIController.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "tests/support/GamePlaySession.h"
@@ -215,5 +218,160 @@ INSTANTIATE_TEST_SUITE_P(
                                       0.1f,
                                       {kWhenThePlayerCarIsOut, kWhenThePlayerCarIsOut}}),
     [](const auto& reload) { return std::string(reload.param.name); });
+
+// Two scene changes asked for from the panels before the first one's scene
+// shows: the first wins, in the mode of play it asked for, the second is
+// refused with one line, and the scene that shows holds its own content only.
+using UiAction = void (UiManager::*)();
+
+struct SecondRequestCase {
+  const char* name;
+  int32_t missionID;  // negative: free driving
+  UiAction first;
+  UiAction second;
+  int gapFrames;
+  const char* shows;  // the one scene that shows afterwards
+  bool mission;       // the session's mode of play afterwards
+  const char* refusal;
+};
+
+void PrintTo(const SecondRequestCase& request, std::ostream* out) {
+  *out << request.name;
+}
+
+struct SecondRequest : SceneChange, ::testing::WithParamInterface<SecondRequestCase> {
+  // The names of the scenes that show while `frames` frames run.
+  std::vector<std::string> ScenesShownIn(int frames) {
+    std::vector<std::string> shown;
+    platform::Ref<platform::Scene> last = &h.runtime.scenes().GetActiveScene();
+    h.RunUntil(
+        [&] {
+          platform::Scene& now = h.runtime.scenes().GetActiveScene();
+          if (&now != last.get()) {
+            shown.push_back(now.name());
+            last = &now;
+          }
+          return false;
+        },
+        frames);
+    return shown;
+  }
+};
+
+TEST_P(SecondRequest, IsRefusedAndOnlyTheFirstSceneShows) {
+  const SecondRequestCase& request = GetParam();
+  if (!h.runtime.scenes().IsRegistered(game::kMainMenuScene)) {
+    h.runtime.scenes().Register(
+        game::kMainMenuScene, 1,
+        [](platform::Runtime& rt, platform::Scene&) { rt.CreateObject("menu"); });
+  }
+  Open(request.missionID);
+  if (request.missionID < 0) {
+    ASSERT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 300));
+  } else {
+    ASSERT_NE(RunRace(), nullptr);
+  }
+  UiManager* ui = UiManager::instance();
+  (ui->*request.first)();
+  h.RunFrames(request.gapFrames);
+  ASSERT_EQ(UiManager::instance(), ui) << "the first change is still under way";
+  (ui->*request.second)();
+
+  EXPECT_EQ(ScenesShownIn(400), std::vector<std::string>{request.shows});
+  EXPECT_EQ(session->levelIsLoaded, request.mission);
+  EXPECT_EQ(h.log->Count(request.refusal), 1);
+  EXPECT_EQ(h.log->Count("Release Status False"), 0) << "nothing is released twice";
+  ExpectNoErrors();
+  size_t racers = 0;
+  size_t players = 0;
+  if (request.shows == std::string(game::kGamePlayScene)) {
+    players = 1;
+    if (request.mission) {
+      game::MissionsManager* race = RunRace();
+      ASSERT_NE(race, nullptr);
+      racers = race->aiVehiclesSpawnPosition.size();
+    }
+  }
+  EXPECT_EQ(PlayerCars(), players);
+  EXPECT_EQ(session->playerVehicles.size(), players);
+  EXPECT_EQ(RacerCars(), racers);
+  EXPECT_EQ(session->racingVehicles.size(), racers);
+  EXPECT_EQ(session->environments.size(), players) << "a map only in the gameplay scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeTheFirstSceneShows, SecondRequest,
+    ::testing::Values(
+        SecondRequestCase{"HomeThenRestart", kRace, &UiManager::GoToMainMenu,
+                          &UiManager::OnRestartLevelButton, 5, game::kMainMenuScene, true,
+                          "The change to scene \"MainMenu\" is already under way; the request "
+                          "for scene \"GamePlay\" is refused"},
+        SecondRequestCase{"RestartThenHome", kRace, &UiManager::OnRestartLevelButton,
+                          &UiManager::GoToMainMenu, 40, game::kGamePlayScene, true,
+                          "The change to scene \"GamePlay\" is already under way; the request "
+                          "for scene \"MainMenu\" is refused"},
+        SecondRequestCase{"FreeDriveHomeThenRestart", -1, &UiManager::GoToMainMenu,
+                          &UiManager::RestartGamePlayScene, 70, game::kMainMenuScene, false,
+                          "The change to scene \"MainMenu\" is already under way; the request "
+                          "for scene \"GamePlay\" is refused"},
+        SecondRequestCase{"RestartThenFreeDriving", kRace, &UiManager::OnRestartLevelButton,
+                          &UiManager::RestartGamePlayScene, 1, game::kGamePlayScene, true,
+                          "The change to scene \"GamePlay\" is already under way; the request "
+                          "is ignored"},
+        SecondRequestCase{"FreeDrivingThenRestart", kRace, &UiManager::RestartGamePlayScene,
+                          &UiManager::OnRestartLevelButton, 20, game::kGamePlayScene, false,
+                          "The change to scene \"GamePlay\" is already under way; the request "
+                          "is ignored"}),
+    [](const auto& request) { return std::string(request.param.name); });
+
+// The menu stand-in with a loading panel that opens "GamePlay" through the
+// engine directly, as the menu's level button does, past the content loader.
+void MenuWithLoadingPanel(platform::Runtime& rt, platform::Scene&) {
+  platform::GameObject& object = rt.CreateObject("LoadingPanel");
+  object.SetActive(false);
+  auto& panel = object.AddComponent<game::AsyncSceneLoading>();
+  panel.fillBar = &rt.CreateObject("Fill").AddComponent<platform::Image>();
+  panel.speed = 5000.0f;  // full at once
+  panel.AssignAndOverrideSceneName(game::kGamePlayScene);
+  object.SetActive(true);
+}
+
+TEST_F(SceneChange, AfterARefusedRequestTheMenusLoadingPanelOpensTheRaceAndItsRestartIsTaken) {
+  if (h.runtime.scenes().IsRegistered(game::kMainMenuScene)) {
+    GTEST_SKIP() << "the game registers its menu";
+  }
+  h.runtime.scenes().Register(game::kMainMenuScene, 1, MenuWithLoadingPanel);
+  Open(kRace);
+  ASSERT_NE(RunRace(), nullptr);
+  UiManager* left = UiManager::instance();
+  left->GoToMainMenu();
+  h.RunFrames(5);
+  left->OnRestartLevelButton();
+  ASSERT_TRUE(h.RunUntil(
+      [&] { return h.runtime.scenes().GetActiveScene().name() == game::kMainMenuScene; }, 200));
+  ASSERT_TRUE(h.RunUntil([&] { return UiManager::instance() != nullptr; }, 400))
+      << "the panel opens the gameplay scene";
+  ASSERT_NE(RunRace(), nullptr);
+
+  UiManager* opened = UiManager::instance();
+  opened->OnRestartLevelButton();
+  ASSERT_TRUE(h.RunUntil(
+      [&] { return UiManager::instance() != nullptr && UiManager::instance() != opened; }, 400))
+      << "the gameplay scene's own loader takes the restart";
+  game::MissionsManager* race = RunRace();
+  ASSERT_NE(race, nullptr);
+  h.RunSeconds(3.0f);  // anything still in flight lands by now
+
+  EXPECT_EQ(h.log->Count("The change to scene \"MainMenu\" is already under way; the request "
+                         "for scene \"GamePlay\" is refused"),
+            1);
+  EXPECT_EQ(h.log->Count("Release Status False"), 0) << "nothing is released twice";
+  ExpectNoErrors();
+  EXPECT_EQ(PlayerCars(), 1u);
+  EXPECT_EQ(session->playerVehicles.size(), 1u);
+  EXPECT_EQ(RacerCars(), race->aiVehiclesSpawnPosition.size());
+  EXPECT_EQ(session->racingVehicles.size(), race->aiVehiclesSpawnPosition.size());
+  EXPECT_EQ(session->environments.size(), 1u);
+}
 
 }  // namespace
