@@ -14,8 +14,10 @@ std::string Source(const char* body, const char* defines) {
 // have: pixels are what a software rasteriser pays for; emission is added
 // there too, unlit. Built with TEXTURED (the material has a texture),
 // POINT_LIGHTS (point or spot lights are near), FOG and GLOSSY (a Blinn-Phong
-// highlight from the sun, per pixel, since a face's corners would miss it)
-// defined or not, so pixels pay only for what they use.
+// highlight from the sun) defined or not, so pixels pay only for what they
+// use. The highlight is per pixel, since a face's corners would miss it, but
+// its pixels pay little: the halfway vector comes from the corners (only
+// normalised again) and the face's normal is the same all over it.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -38,15 +40,15 @@ out float clearness;         // 1 where there is no fog
 #ifdef TEXTURED
 out vec2 texCoord;
 #endif
-#if defined(POINT_LIGHTS) || defined(GLOSSY)
+#ifdef POINT_LIGHTS
 out vec3 worldPosition;
 out vec3 worldNormal;
-#endif
-#ifdef POINT_LIGHTS
 out vec3 base;
 #endif
 #ifdef GLOSSY
-flat out float gloss;
+out vec3 halfway;
+flat out vec3 faceNormal;
+flat out vec2 shine;  // strength (0 on faces turned from the sun), exponent
 #endif
 void main() {
   vec4 world = model * vec4(position, 1.0);
@@ -62,15 +64,16 @@ void main() {
 #ifdef TEXTURED
   texCoord = uv;
 #endif
-#if defined(POINT_LIGHTS) || defined(GLOSSY)
+#ifdef POINT_LIGHTS
   worldPosition = world.xyz;
   worldNormal = n;
-#endif
-#ifdef POINT_LIGHTS
   base = colour.rgb;
 #endif
 #ifdef GLOSSY
-  gloss = emission.a;
+  halfway = normalize(normalize(cameraPosition - world.xyz) + towardsSun);
+  faceNormal = n;
+  // Glossier: a smaller, brighter spot.
+  shine = vec2(dot(n, towardsSun) > 0.0 ? emission.a : 0.0, exp2(2.0 + 9.0 * emission.a));
 #endif
   gl_Position = viewProjection * world;
 }
@@ -87,17 +90,15 @@ uniform vec3 fogColour;
 in vec2 texCoord;
 uniform sampler2D albedo;
 #endif
-#if defined(POINT_LIGHTS) || defined(GLOSSY)
-in vec3 worldPosition;
-in vec3 worldNormal;
-#endif
 #ifdef GLOSSY
-flat in float gloss;
-uniform vec3 cameraPosition;
-uniform vec3 towardsSun;
+in vec3 halfway;
+flat in vec3 faceNormal;
+flat in vec2 shine;
 uniform vec3 sunColour;
 #endif
 #ifdef POINT_LIGHTS
+in vec3 worldPosition;
+in vec3 worldNormal;
 in vec3 base;
 uniform int lightCount;
 uniform vec4 lightPositions[8];   // xyz, range
@@ -126,12 +127,8 @@ void main() {
   colour *= texture(albedo, texCoord).rgb;
 #endif
 #ifdef GLOSSY
-  // Glossier: a smaller, brighter spot; only on faces the sun reaches.
-  vec3 facing = normalize(worldNormal);
-  vec3 halfway = normalize(normalize(cameraPosition - worldPosition) + towardsSun);
-  float lit = dot(facing, towardsSun) > 0.0 ? sunlit : 0.0;
-  float spot = pow(max(dot(facing, halfway), 0.0), exp2(2.0 + 9.0 * gloss));
-  colour += sunColour * (gloss * spot * lit);
+  float spot = pow(max(dot(faceNormal, normalize(halfway)), 0.0), shine.y);
+  colour += sunColour * (shine.x * spot * sunlit);
 #endif
 #ifdef FOG
   colour = mix(fogColour, colour, clearness);

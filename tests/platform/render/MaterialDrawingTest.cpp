@@ -111,4 +111,24 @@ TEST_F(MaterialDrawing, GlossyFacesShowTheSunsHighlightAndMatteOnesNone) {
   }
 }
 
+// The spot is worked out for each pixel: in the middle of a face far wider
+// than it, whose corners see none of it.
+TEST_F(MaterialDrawing, TheHighlightShowsInTheMiddleOfAWideFaceAndFadesTowardsItsEdge) {
+  scene->ambientLight = Color::black;
+  AddSun(Vec3(0.0f), 0.5f);
+  auto paint = Paint(Color{0.2f, 0.2f, 0.2f, 1.0f});
+  paint->SetFloat(Material::kGlossiness, 0.8f);
+  AddBox(Vec3(0.0f, 0.0f, 5.0f), paint, Vec3(8.0f, 2.0f, 2.0f));
+  DrawFrame();
+  struct Case {
+    const char* where;
+    int x;
+    float seen;  // the sun on 0.2 grey, with the highlight in the middle only
+  };
+  for (const Case& c :
+       {Case{"middle", kWidth / 2, 0.5f}, Case{"near the edge", kWidth * 7 / 8, 0.1f}}) {
+    EXPECT_PIXEL_NEAR(Pixel(c.x, kHeight / 2), (Color{c.seen, c.seen, c.seen, 1.0f})) << c.where;
+  }
+}
+
 }  // namespace
