@@ -19,7 +19,7 @@ namespace game {
 class FloatingTag : public platform::Component {
  public:
   float maxDistance = 150.0f;      // m from the camera; further tags hide
-  float fullSizeDistance = 15.0f;  // m; nearer tags keep their size in the world,
+  float fullSizeDistance = 12.0f;  // m; nearer tags keep their size in the world,
                                    // further ones grow to keep their size on screen
   float unitSize = 0.01f;          // m per canvas unit at full size (under an unscaled parent)
 

@@ -17,14 +17,14 @@ namespace {
 
 using platform::Vec2;
 
-constexpr float kTagHeight = 2.4f;  // m above the car's root, clear of the roof
-// Canvas units: one centimetre each at full size, so the tag is 2.4 m wide.
-constexpr Vec2 kTagSize{240.0f, 64.0f};
+constexpr float kTagHeight = 1.9f;  // m above the car's root, just clear of the roof
+// Canvas units: one centimetre each at full size, so the tag is 2.6 m wide.
+constexpr Vec2 kTagSize{260.0f, 64.0f};
 constexpr float kMargin = 4.0f;
 constexpr float kFaceSide = kTagSize.y - 2.0f * kMargin;
 constexpr float kRankWidth = 40.0f;
 constexpr int kRankFontSize = 40;
-constexpr int kNameFontSize = 28;
+constexpr int kNameFontSize = 30;
 constexpr platform::Color kCard{0.1f, 0.12f, 0.16f, 0.75f};
 constexpr platform::Color kRankColour{1.0f, 0.8f, 0.2f, 1.0f};
 

@@ -91,7 +91,9 @@ TEST_F(RacerNameTags, EachNewFaceIsOfTheMoodOfThePlaceAndIsDrawnOnTheTag) {
   StartRace();
   std::vector<std::shared_ptr<platform::Texture>> shown;
   for (const auto& record : session->racingVehicles) {
-    shown.push_back(TagOf(*record->racingVehicle).npcBehaviour->sprite);
+    const NPC_RaceData& tag = TagOf(*record->racingVehicle);
+    ASSERT_TRUE(tag.rankText && tag.npcBehaviour) << record->vehicleName;
+    shown.push_back(tag.npcBehaviour->sprite);
   }
   int changes = 0;
   int moodChanges = 0;

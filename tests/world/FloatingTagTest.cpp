@@ -25,6 +25,8 @@ struct FloatingTagScene : ::testing::Test {
     tagObject.AddComponent<platform::Canvas>().renderMode =
         platform::Canvas::RenderMode::WorldSpace;
     session.selectedPlayerVehicle->playerVehicle_ = player;
+    tag.maxDistance = 150.0f;
+    tag.fullSizeDistance = 15.0f;
   }
 
   // One frame with the tag at `position`.
