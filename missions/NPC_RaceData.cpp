@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/GameObject.h"
+
 namespace game {
 
 void NPC_RaceData::UpdateNpcStatus(const std::string& name, int32_t rank) {
@@ -12,7 +14,11 @@ void NPC_RaceData::UpdateNpcStatus(const std::string& name, int32_t rank) {
 }
 
 void NPC_RaceData::UpdateNPC_Behaviour(std::shared_ptr<platform::Texture> sprite) {
-  if (npcBehaviour) npcBehaviour->sprite = std::move(sprite);
+  platform::Image* face = npcBehaviour.get();
+  if (face == nullptr) return;
+  face->sprite = std::move(sprite);
+  // Without a picture the image would draw a blank square, so the face waits hidden.
+  face->gameObject().SetActive(face->sprite != nullptr);
 }
 
 }  // namespace game

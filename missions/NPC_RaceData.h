@@ -21,6 +21,7 @@ struct NPC_RaceData {
 
   // Stores both and shows them; a missing text control is skipped.
   void UpdateNpcStatus(const std::string& name, int32_t rank);
+  // Shows the face; an empty sprite hides it.
   void UpdateNPC_Behaviour(std::shared_ptr<platform::Texture> sprite);
 };
 

@@ -1,6 +1,8 @@
 #include "platform/ui/UiRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -122,9 +124,18 @@ UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::DrawWorld(const Runtime& runtime, const Mat4& viewProjection) {
   mesh_.Clear();
-  for (Canvas* canvas : Canvas::RootCanvases(runtime)) {
-    if (canvas->renderMode == Canvas::RenderMode::WorldSpace) builder_.Add(*canvas, mesh_);
-  }
+  std::vector<Canvas*> canvases = Canvas::RootCanvases(runtime);
+  std::erase_if(canvases, [](const Canvas* canvas) {
+    return canvas->renderMode != Canvas::RenderMode::WorldSpace;
+  });
+  // They blend without writing depth, so the farthest go first and nearer
+  // ones lie over them; equally far ones keep their drawing order.
+  const auto depth = [&viewProjection](const Canvas* canvas) {
+    return (viewProjection * glm::vec4(canvas->transform().position(), 1.0f)).w;
+  };
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [&depth](const Canvas* a, const Canvas* b) { return depth(a) > depth(b); });
+  for (Canvas* canvas : canvases) builder_.Add(*canvas, mesh_);
   Render(viewProjection, true);
 }
 

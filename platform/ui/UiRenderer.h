@@ -3,7 +3,8 @@
 // batched draw calls out of one vertex and one index buffer. Screen canvases
 // go over the whole drawable with their scale following its size (their
 // screenSize is kept current here); world-space canvases go through a
-// camera's view-projection, depth tested against the scene drawn before.
+// camera's view-projection, depth tested against the scene drawn before,
+// farthest first so nearer ones lie over them.
 // Images' pictures go to the GPU the first time they are drawn and are let
 // go once nothing holds them.
 // Text uses the font found at start: UiRendererSettings::fontFile when given,

@@ -22,6 +22,7 @@ platform::GameObject& BuildRacer(platform::Runtime& runtime, const CarSpec& spec
   car.GetComponent<platform::VehicleController>()->acceptsInput = false;
   AddRacerHitReactions(runtime, car);
   AddRacerRecovery(runtime, car);
+  AddRacerNameTag(runtime, car);
   return car;
 }
 

@@ -18,5 +18,7 @@ void AddRacerHitReactions(platform::Runtime& runtime, platform::GameObject& car)
 void AddPoliceHealth(platform::Runtime& runtime, platform::GameObject& car);
 // A racer's recovery when it has left its route too long.
 void AddRacerRecovery(platform::Runtime& runtime, platform::GameObject& car);
+// The tag that floats over a racer: its mood face, its place and its name.
+void AddRacerNameTag(platform::Runtime& runtime, platform::GameObject& car);
 
 }  // namespace game

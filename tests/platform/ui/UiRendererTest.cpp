@@ -206,6 +206,34 @@ TEST_F(Drawn, AWorldCanvasIsPlacedByTheCamerasViewProjection) {
   EXPECT_EQ(renderer.drawCalls(), 0) << "the overlay leaves world canvases out";
 }
 
+TEST_F(Drawn, NearerWorldCanvasesLieOverFartherOnesWhateverTheirOrder) {
+  GlContext gl(kSize, kSize);
+  TC_SKIP_WITHOUT_GL(gl);
+  UiRenderer renderer;
+  // Created nearest first, so the hierarchy order alone would draw them the wrong way round.
+  struct Card {
+    float distance;
+    Color color;
+  };
+  for (const Card& card :
+       {Card{4.0f, Color::red}, Card{6.0f, Color::green}, Card{8.0f, Color::blue}}) {
+    auto& canvas = h.Create("Card").AddComponent<platform::Canvas>();
+    canvas.renderMode = platform::Canvas::RenderMode::WorldSpace;
+    canvas.gameObject().AddComponent<platform::RectTransform>().sizeDelta = {100, 100};
+    canvas.transform().SetPosition({0.0f, 0.0f, card.distance});
+    canvas.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    canvas.gameObject().AddComponent<platform::Panel>().color = card.color;
+  }
+  const glm::mat4 view =
+      glm::lookAtLH(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 100.0f);
+  glViewport(0, 0, kSize, kSize);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  renderer.DrawWorld(h.runtime, projection * view);
+  EXPECT_EQ(At(ReadBack(), 64, 64), (Pixel{255, 0, 0, 255})) << "the nearest card is on top";
+}
+
 TEST_F(Drawn, GlyphPagesPicturesAndBuffersAreAllReleased) {
   GlContext gl(kSize, kSize);
   TC_SKIP_WITHOUT_GL(gl);
