@@ -83,6 +83,11 @@ void BindGarage(const MenuParts& p) {
   On(l.nextVehicleButton, Call(g, &VehicleSelectionScript::NextVehicle));
   On(l.buyVehicleButton, Call(g, &VehicleSelectionScript::OnBuyVehicleButton));
   On(l.adRewardCashButton, Call(g, &VehicleSelectionScript::OnWatchVideoReward));
+  // Leaving the paint shop or the garage puts the stored look back on the car,
+  // so a colour only tried is never driven.
+  for (Button* leave : {l.garagePlayButton, l.customizationBackButton, l.garageBackButton}) {
+    On(leave, Call(g, &VehicleSelectionScript::UpdatePlayerSkin));
+  }
   On(l.garagePlayButton, SetActive(*l.vehicleSelectionPanel, false));
   On(l.garagePlayButton, Call(p.menu, &LevelsManager::GoToMissionsPanel));
   On(l.customizationButton, Call(p.menu, &LevelsManager::OnVehicleCustomizationButton));
