@@ -215,20 +215,18 @@ struct TriedColourCase {
 
 TEST_F(MainMenuScene, AColourOnlyTriedInTheGarageIsNotTheOneDriven) {
   const std::vector<TriedColourCase> cases{
-      {"nothing bought, to a level",
+      {"nothing bought",
        0,
        false,
-       {"CustomizationDoneButton", "GarageBackButton", "MenuPlayButton", "Mode 3", "Level 40",
-        "LevelPlayButton"}},
-      {"a colour bought, home then free driving",
+       {"CustomizationDoneButton", "GarageBackButton", "MenuFreeDrivingButton"}},
+      {"a colour bought",
        1,
        false,
        {"CustomizationDoneButton", "GarageBackButton", "MenuFreeDrivingButton"}},
-      {"the stock paint chosen, to a level",
+      {"the stock paint chosen",
        1,
        true,
-       {"CustomizationDoneButton", "GarageBackButton", "MenuPlayButton", "Mode 3", "Level 40",
-        "LevelPlayButton"}},
+       {"CustomizationDoneButton", "GarageBackButton", "MenuFreeDrivingButton"}},
   };
   OpenMenu();
   const platform::Color factory =
@@ -266,6 +264,36 @@ TEST_F(MainMenuScene, AColourOnlyTriedInTheGarageIsNotTheOneDriven) {
         << "driven " << driven.r << ", " << driven.g << ", " << driven.b;
   }
   ExpectNoErrors();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuScene, TheLevelPanelStandsAloneAndMarksTheLevelPressed) {
+  OpenMenu();
+  Click("MenuPlayButton");
+  EXPECT_EQ(h.runtime.Find("MainMenuPanel"), nullptr) << "the main menu goes with the levels";
+  const game::LevelsManager* menu = game::LevelsManager::instance();
+  const game::Levels& locked = menu->totalModes.front().totalLevels.at(1);
+  const auto* lock = locked.lock_Image->GetComponent<platform::Image>();
+  ASSERT_NE(lock, nullptr);
+  EXPECT_NE(lock->sprite, nullptr) << "a locked level shows its lock picture";
+  Click(locked.levelButton->gameObject().name());
+  const auto* card = h.runtime.Find("LevelDetails " + std::to_string(locked.id));
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->transform().Find("Picture")->gameObject().GetComponent<platform::Image>()->sprite,
+            nullptr)
+      << "the card shows the mode's picture";
+  for (const game::Modes& mode : menu->totalModes) {
+    for (const game::Levels& level : mode.totalLevels) {
+      EXPECT_EQ(level.levelButton->transform().Find("Selected")->gameObject().activeSelf(),
+                level.id == locked.id)
+          << level.id;
+    }
+  }
+  Click("ModesBackButton");
+  EXPECT_NE(h.runtime.Find("MainMenuPanel"), nullptr) << "back brings the main menu";
 }
 
 }  // namespace
