@@ -232,8 +232,26 @@ bool VehicleSelectionScript::ColourBought(int32_t skinID) const {
       savekeys::ComposeKey(currentVehicle.name, skinID));
 }
 
+// The stock skin and the colours share the body's material, so the factory
+// paint is kept on the material itself before its first coat: the stock look
+// and a vehicle without a bought colour can be put back.
 void VehicleSelectionScript::PaintBody(const platform::Color& colour) const {
+  for (const std::shared_ptr<platform::Material>& material :
+       currentVehicle.vehicleMaterials.bodyColorMaterials) {
+    if (material && material->GetColor(kFactoryColor).a == 0.0f) {
+      material->SetColor(kFactoryColor, material->color);
+    }
+  }
   Paint(currentVehicle.vehicleMaterials.bodyColorMaterials, colour);
+}
+
+void VehicleSelectionScript::PaintFactoryColour() const {
+  for (const std::shared_ptr<platform::Material>& material :
+       currentVehicle.vehicleMaterials.bodyColorMaterials) {
+    if (!material) continue;
+    const platform::Color factory = material->GetColor(kFactoryColor);
+    if (factory.a != 0.0f) material->SetColor(platform::Material::kMainColor, factory);
+  }
 }
 
 void VehicleSelectionScript::TestColorSkinOnVehicle() {
@@ -310,6 +328,7 @@ void VehicleSelectionScript::UpdatePlayerSkin() {
   const bool triedBought = ColourBought(selectedColorSkin);
   if (!triedBought) platform::log::Info(line);
   if (skinsRecord_.GetModelSkinUnlockStatus(skins->stockSkin.name)) {
+    PaintFactoryColour();
     skins->ApplyStockSkin();
     UpdateVehicleColorSkinsRecord();
     return;
@@ -318,11 +337,15 @@ void VehicleSelectionScript::UpdatePlayerSkin() {
   auto swatch =
       std::find_if(playerVehicleColorSkinsData.begin(), playerVehicleColorSkinsData.end(),
                    [chosen](const PlayerVehicleSkinsData& data) { return data.skinID == chosen; });
-  if (swatch != playerVehicleColorSkinsData.end() && swatch->colorSampleButton) {
+  // Only a colour bought for this vehicle is its look; a colour tried or
+  // bought for another one gives way to the factory paint.
+  if (swatch != playerVehicleColorSkinsData.end() && swatch->colorSampleButton &&
+      ColourBought(chosen)) {
     PaintBody(ImageColour(swatch->colorSampleButton->gameObject()));
   } else {
-    platform::log::Info("No colour swatch has skin id " + std::to_string(chosen) +
-                        "; the body keeps its colour");
+    platform::log::Info("Colour " + std::to_string(chosen) + " is not bought for " +
+                        currentVehicle.name + "; it shows its factory paint");
+    PaintFactoryColour();
   }
   skins->UpdateDefaultSkin();
   skins->ApplyDefaultSkin();
@@ -333,6 +356,7 @@ void VehicleSelectionScript::ApplyStockSkinOnVehicle() {
   ModelSkinsManager* skins = CurrentSkins();
   if (skins == nullptr) return;
   skinsRecord_.LockUnlockModelSkin(skins->stockSkin.name, 1);
+  PaintFactoryColour();
   skins->ApplyStockSkin();
 }
 

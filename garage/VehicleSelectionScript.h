@@ -59,6 +59,8 @@ class VehicleSelectionScript : public platform::Component {
   static constexpr float kPhotoModeMinFov = 40.0f;
   static constexpr const char* kSkinTooExpensive = "余额不足，如果你看广告，你可以赚更多的钱";
   static constexpr const char* kSkinApplied = "皮肤已应用";
+  // Where a body material keeps its factory paint once the garage paints it.
+  static constexpr const char* kFactoryColor = "_FactoryColor";
 
   platform::Ref<platform::GameObject> vehicleRoot;  // the orbit centre; the models go under it
   platform::Ref<platform::GameObject> buyVehicleButton;
@@ -123,6 +125,7 @@ class VehicleSelectionScript : public platform::Component {
   ModelSkinsManager* CurrentSkins() const;
   bool ColourBought(int32_t skinID) const;
   void PaintBody(const platform::Color& colour) const;
+  void PaintFactoryColour() const;
   platform::GameObject* SelectedControl() const;
   void Orbit(float dt);
 

@@ -33,13 +33,18 @@ nlohmann::json StepJson(const MenuStepReport& step) {
           {"changes", changes}};
 }
 
+// An empty key shows as "" so that the line still reads.
+std::string KeyText(const std::string& key) {
+  return key.empty() ? "\"\"" : key;
+}
+
 std::string ChangesText(const MenuStepReport& step) {
   if (step.changes.empty()) return "no stored key changed";
   std::string text;
   for (const RecordingSaveStore::Change& change : step.changes) {
     if (!text.empty()) text += ", ";
-    text += change.key + " " + (change.before.empty() ? "(none)" : change.before) + " -> " +
-            change.after;
+    text += KeyText(change.key) + " " + (change.before.empty() ? "(none)" : change.before) +
+            " -> " + change.after;
   }
   return text;
 }

@@ -355,6 +355,8 @@ bool MenuScript::Colours(MenuStepReport& r) {
   }
   std::sort(open.begin(), open.end(),
             [](const auto& a, const auto& b) { return a.requiredCash < b.requiredCash; });
+  // The garage shows the stored look until a colour is bought.
+  platform::Color stored = FirstColour(car.vehicleMaterials.bodyColorMaterials);
   if (open.empty()) {
     r.notes.push_back("every colour is bought for " + car.name);
   } else {
@@ -379,6 +381,7 @@ bool MenuScript::Colours(MenuStepReport& r) {
             "the colour bought is the choice");
       Check(r, Cash() == cash - cheap.requiredCash, "the colour is paid for");
       Check(r, TextOf(player_.Find("Statement")) == kSkinBought, "the garage says it is applied");
+      stored = ImageColour(player_.Find(swatch));
     } else {
       Check(r, TextOf(player_.Find("Statement")) == kSkinTooExpensive,
             "the garage says cash is short");
@@ -393,6 +396,8 @@ bool MenuScript::Colours(MenuStepReport& r) {
   Check(r, Same(FirstColour(car.vehicleMaterials.rimMaterials), ImageColour(player_.Find("Rim 4"))),
         "the rims take the colour pressed");
   if (!Press(r, "BodyColorTab") || !Press(r, "CustomizationDoneButton")) return false;
+  Check(r, Same(FirstColour(car.vehicleMaterials.bodyColorMaterials), stored),
+        "leaving the paint shop shows the stored look " + Describe(stored));
   RememberLook();
   return Check(r, Shown("VehicleSelectionNavigation"), "back to the car's page");
 }

@@ -27,6 +27,8 @@ void On(Button* button, std::function<void()> call) {
 
 void BindMainMenu(const MenuParts& p) {
   const MenuLayout& l = p.layout;
+  // The levels stand alone: the main menu goes while they are up and comes back with "back".
+  On(l.playButton, SetActive(*l.mainMenuPanel, false));
   On(l.playButton, Call(p.menu, &LevelsManager::GoToMissionsPanel));
   On(l.garageButton, Call(p.menu, &LevelsManager::GoToVehiclesSelectionPanel));
   On(l.freeDrivingButton, Call(p.menu, &LevelsManager::OnOpenWorldButton));
@@ -57,6 +59,11 @@ void BindModes(const MenuParts& p) {
     for (const LevelCard& card : tab.levels) {
       Button* button = card.button;
       On(button, Call(p.menu, [button](LevelsManager& menu) { menu.OnSelectLevelButton(button); }));
+      for (const ModeTab& any : l.modes) {
+        for (const LevelCard& other : any.levels) {
+          On(button, SetActive(*other.selectedMark, &other == &card));
+        }
+      }
     }
   }
   On(l.modesFreeDrivingButton, Call(p.menu, &LevelsManager::OnOpenWorldButton));
@@ -83,6 +90,11 @@ void BindGarage(const MenuParts& p) {
   On(l.nextVehicleButton, Call(g, &VehicleSelectionScript::NextVehicle));
   On(l.buyVehicleButton, Call(g, &VehicleSelectionScript::OnBuyVehicleButton));
   On(l.adRewardCashButton, Call(g, &VehicleSelectionScript::OnWatchVideoReward));
+  // Leaving the paint shop or the garage puts the stored look back on the car,
+  // so a colour only tried is never driven.
+  for (Button* leave : {l.garagePlayButton, l.customizationBackButton, l.garageBackButton}) {
+    On(leave, Call(g, &VehicleSelectionScript::UpdatePlayerSkin));
+  }
   On(l.garagePlayButton, SetActive(*l.vehicleSelectionPanel, false));
   On(l.garagePlayButton, Call(p.menu, &LevelsManager::GoToMissionsPanel));
   On(l.customizationButton, Call(p.menu, &LevelsManager::OnVehicleCustomizationButton));

@@ -50,6 +50,7 @@ struct MenuSwatch {
 struct LevelCard {
   platform::Button* button = nullptr;
   platform::GameObject* lockImage = nullptr;
+  platform::GameObject* selectedMark = nullptr;  // shown on the level pressed last
   platform::Text* titleText = nullptr;
   platform::Text* priceText = nullptr;
   platform::Text* descriptionText = nullptr;

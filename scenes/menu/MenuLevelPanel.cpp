@@ -3,9 +3,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/menu/MenuLayout.h"
+#include "scenes/menu/MenuPictures.h"
 #include "scenes/ui/UiParts.h"
 
 namespace game::scene {
@@ -16,7 +18,9 @@ using platform::Runtime;
 using platform::Transform;
 
 constexpr platform::Vec2 kGridSize{1000, 640};
-constexpr platform::Color kLock{0.05f, 0.05f, 0.07f, 0.75f};
+// Opaque, so the main menu and the showroom do not show through the levels.
+constexpr platform::Color kBackdrop{0.06f, 0.07f, 0.1f, 1.0f};
+constexpr platform::Color kSelectedMark{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr platform::Color kBarBack{0.25f, 0.27f, 0.3f, 1.0f};
 
 // A bar of the details card, filled to its value by the level's card.
@@ -32,12 +36,12 @@ platform::Image& ValueBar(Runtime& rt, Transform& at, const char* name, float y)
 }
 
 // The details of a level, at the right of the grid; the level's card opens it.
-void AddDetails(Runtime& rt, Transform& panel, const MenuLevel& level, LevelCard& card) {
+void AddDetails(Runtime& rt, Transform& panel, const MenuMode& mode, const MenuLevel& level,
+                LevelCard& card) {
   GameObject& details =
       Card(rt, panel, "LevelDetails " + std::to_string(level.id), {kRight, {-60, -20}, {520, 560}});
   Transform& at = details.transform();
-  card.picture = &Picture(rt, at, "Picture", {kTop, {0, 20}, {480, 150}}, nullptr);
-  card.picture->color = kShade;
+  card.picture = &Picture(rt, at, "Picture", {kTop, {0, 20}, {480, 150}}, ModePicture(mode.kind));
   Label(rt, at, "Title", level.title, {kTop, {0, 190}, {480, 60}}, 40);
   float y = 270.0f;
   for (const char* name : kLevelValueNames) {
@@ -48,7 +52,8 @@ void AddDetails(Runtime& rt, Transform& panel, const MenuLevel& level, LevelCard
   card.detailsPanel = &details;
 }
 
-LevelCard AddLevel(Runtime& rt, Transform& grid, Transform& panel, const MenuLevel& level) {
+LevelCard AddLevel(Runtime& rt, Transform& grid, Transform& panel, const MenuMode& mode,
+                   const MenuLevel& level) {
   LevelCard card;
   card.button = &AddButton(rt, grid, "Level " + std::to_string(level.id), "",
                            {kTopLeft, {0, 0}, {300, 180}}, {});
@@ -57,10 +62,15 @@ LevelCard AddLevel(Runtime& rt, Transform& grid, Transform& panel, const MenuLev
   card.titleText = card.button->gameObject().GetComponentInChildren<platform::Text>(true);
   card.titleText->gameObject().GetComponent<platform::RectTransform>()->anchoredPosition = {0, -25};
   card.priceText = &Label(rt, at, "Price", "", {kBottom, {0, -10}, {280, 50}}, 30);
-  GameObject& lock = Backed(Stretched(rt, at, "Lock"), kLock);
-  Label(rt, lock.transform(), "Text", "未解锁", {kCentre, {0, 0}, {280, 60}}, 34);
-  card.lockImage = &lock;
-  AddDetails(rt, panel, level, card);
+  // The lock sits in a corner so the price to unlock stays readable.
+  card.lockImage =
+      &Picture(rt, at, "Lock", {kTopRight, {-8, 8}, {56, 56}}, LevelLock()).gameObject();
+  GameObject& mark =
+      Backed(Element(rt, at, "Selected", {kBottom, {0, 0}, {300, 10}}), kSelectedMark);
+  mark.GetComponent<platform::Panel>()->raycastTarget = false;
+  mark.SetActive(false);
+  card.selectedMark = &mark;
+  AddDetails(rt, panel, mode, level, card);
   return card;
 }
 
@@ -69,6 +79,7 @@ LevelCard AddLevel(Runtime& rt, Transform& grid, Transform& panel, const MenuLev
 void BuildLevelPanel(Runtime& rt, Transform& canvas, const std::vector<MenuMode>& modes,
                      MenuLayout& layout) {
   GameObject& panel = Screen(rt, canvas, "ModesPanel");
+  panel.GetComponent<platform::Panel>()->color = kBackdrop;
   Transform& at = panel.transform();
   Label(rt, at, "Title", "选择模式", {kTop, {0, 100}, {800, 90}}, 64);
   float x = -690.0f;
@@ -79,7 +90,7 @@ void BuildLevelPanel(Runtime& rt, Transform& canvas, const std::vector<MenuMode>
     GameObject& grid =
         Element(rt, at, "LevelGrid " + std::to_string(mode.id), {kTopLeft, {80, 330}, kGridSize});
     for (const MenuLevel& level : mode.levels) {
-      tab.levels.push_back(AddLevel(rt, grid.transform(), at, level));
+      tab.levels.push_back(AddLevel(rt, grid.transform(), at, mode, level));
     }
     grid.SetActive(layout.modes.empty());  // the first mode shows at first
     tab.levelGrid = &grid;

@@ -18,6 +18,12 @@
 #include "missions/MissionsManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/save/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiEventSystem.h"
 #include "scenes/Catalogue.h"
 #include "scenes/gameplay/GamePlayMissions.h"
 #include "scenes/menu/MainMenuScene.h"
@@ -108,6 +114,25 @@ TEST(MainMenuOffers, EightSwatchesOrMoreEachWithItsOwnIdAndAPrice) {
 struct MainMenuScene : testing_support::GamePlaySession {
   game::VehicleSelectionScript* garage = nullptr;
 
+  // Presses an active button as the player would; a swatch is the selected control first.
+  void Click(const std::string& name) {
+    platform::GameObject* object = h.runtime.Find(name);
+    ASSERT_NE(object, nullptr) << name << " is not shown";
+    if (auto* events = h.runtime.GetModule<platform::UiEventSystem>()) {
+      events->SetSelectedGameObject(object);
+    }
+    object->GetComponent<platform::Button>()->Click();
+  }
+
+  platform::Color DrivenBodyColour() {
+    EXPECT_TRUE(h.RunUntil([&] { return Player() != nullptr; }, 600)) << "the car spawns";
+    const platform::Transform* body = Player() ? Player()->transform().Find("Body") : nullptr;
+    const auto* renderer =
+        body ? body->gameObject().GetComponent<platform::MeshRenderer>() : nullptr;
+    return renderer && !renderer->materials.empty() ? renderer->materials.front()->color
+                                                    : platform::Color{};
+  }
+
   void OpenMenu() {
     ASSERT_TRUE(h.runtime.scenes().LoadScene(game::kMainMenuSceneName));
     ASSERT_TRUE(h.RunUntil(
@@ -174,6 +199,101 @@ TEST_F(MainMenuScene, TheLoadingPanelOpensGamePlayAndTheFirstStartShowsTheDailyB
   EXPECT_TRUE(h.runtime.scenes().IsRegistered(loading->loadingSceneName));
   EXPECT_TRUE(loading->useAsyncLoading);
   ExpectNoErrors();
+}
+
+bool SameColour(const platform::Color& a, const platform::Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// What the store holds before the garage opens, and how the player leaves it.
+struct TriedColourCase {
+  const char* name;
+  int32_t boughtSkin;  // bought for the first car and chosen; 0: none
+  bool stockChosen;
+  std::vector<const char*> leave;  // the buttons pressed from the paint shop on
+};
+
+TEST_F(MainMenuScene, AColourOnlyTriedInTheGarageIsNotTheOneDriven) {
+  const std::vector<TriedColourCase> cases{
+      {"nothing bought",
+       0,
+       false,
+       {"CustomizationDoneButton", "GarageBackButton", "MenuFreeDrivingButton"}},
+      {"a colour bought",
+       1,
+       false,
+       {"CustomizationDoneButton", "GarageBackButton", "MenuFreeDrivingButton"}},
+      {"the stock paint chosen",
+       1,
+       true,
+       {"CustomizationDoneButton", "GarageBackButton", "MenuFreeDrivingButton"}},
+  };
+  OpenMenu();
+  const platform::Color factory =
+      garage->currentVehicle.vehicleMaterials.bodyColorMaterials.front()->color;
+  const std::string car = garage->currentVehicle.name;
+  for (const TriedColourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SaveStore& save = h.runtime.save();
+    if (c.boughtSkin != 0) {
+      save.SetInt(car + std::to_string(c.boughtSkin), 1);
+      save.SetInt("SelectedSkinID", c.boughtSkin);
+    }
+    save.SetInt(car + "Stock", c.stockChosen ? 1 : 0);
+    OpenMenu();
+    ASSERT_EQ(garage->currentVehicle.name, car);
+    Click("MenuGarageButton");
+    Click("CustomizationButton");
+    Click("Swatch 8");  // never bought
+    const auto* tried = h.runtime.Find("Swatch 8")->GetComponent<platform::Image>();
+    ASSERT_TRUE(SameColour(
+        garage->currentVehicle.vehicleMaterials.bodyColorMaterials.front()->color, tried->color))
+        << "the garage shows the colour tried";
+    platform::Color stored = factory;
+    if (c.boughtSkin != 0 && !c.stockChosen) {
+      stored = h.runtime.Find("Swatch " + std::to_string(c.boughtSkin))
+                   ->GetComponent<platform::Image>()
+                   ->color;
+    }
+    for (const char* button : c.leave) Click(button);
+    // The loading panel's background load is the scene manager's; the test opens the scene.
+    ASSERT_NE(h.runtime.Find("LoadingPanel"), nullptr) << "the way out leads to play";
+    ASSERT_TRUE(h.runtime.scenes().LoadScene("GamePlay"));
+    const platform::Color driven = DrivenBodyColour();
+    EXPECT_TRUE(SameColour(driven, stored))
+        << "driven " << driven.r << ", " << driven.g << ", " << driven.b;
+  }
+  ExpectNoErrors();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuScene, TheLevelPanelStandsAloneAndMarksTheLevelPressed) {
+  OpenMenu();
+  Click("MenuPlayButton");
+  EXPECT_EQ(h.runtime.Find("MainMenuPanel"), nullptr) << "the main menu goes with the levels";
+  const game::LevelsManager* menu = game::LevelsManager::instance();
+  const game::Levels& locked = menu->totalModes.front().totalLevels.at(1);
+  const auto* lock = locked.lock_Image->GetComponent<platform::Image>();
+  ASSERT_NE(lock, nullptr);
+  EXPECT_NE(lock->sprite, nullptr) << "a locked level shows its lock picture";
+  Click(locked.levelButton->gameObject().name());
+  const auto* card = h.runtime.Find("LevelDetails " + std::to_string(locked.id));
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->transform().Find("Picture")->gameObject().GetComponent<platform::Image>()->sprite,
+            nullptr)
+      << "the card shows the mode's picture";
+  for (const game::Modes& mode : menu->totalModes) {
+    for (const game::Levels& level : mode.totalLevels) {
+      EXPECT_EQ(level.levelButton->transform().Find("Selected")->gameObject().activeSelf(),
+                level.id == locked.id)
+          << level.id;
+    }
+  }
+  Click("ModesBackButton");
+  EXPECT_NE(h.runtime.Find("MainMenuPanel"), nullptr) << "back brings the main menu";
 }
 
 }  // namespace
