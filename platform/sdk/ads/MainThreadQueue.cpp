@@ -17,4 +17,9 @@ size_t MainThreadQueue::Drain() {
   return due.size();
 }
 
+bool MainThreadQueue::empty() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pending_.empty();
+}
+
 }  // namespace platform::sdk

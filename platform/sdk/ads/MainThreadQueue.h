@@ -15,9 +15,10 @@ class MainThreadQueue {
   // Main thread: runs what was posted before the call, in order; actions they
   // post wait for the next drain. Returns how many ran.
   size_t Drain();
+  bool empty() const;
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
 };
 
