@@ -5,6 +5,7 @@
 // when the game asks, on the game's thread, so a seed replays the same
 // answers; only the threads' timing varies from run to run.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ class AdsSimulation {
   const std::shared_ptr<MainThreadQueue> mainThread = std::make_shared<MainThreadQueue>();
   // Main thread: a full-screen ad covers the game (true) or leaves it (false).
   std::function<void(bool)> appCovered;
+  // Rewards the SDK has reported as earned, for the device's side of the books.
+  std::atomic<int> rewardsGranted{0};
 
  private:
   double Uniform();  // holding mutex_

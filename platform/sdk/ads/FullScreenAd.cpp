@@ -74,7 +74,10 @@ void FullScreenAd::Play(EarnedReward earned) {
   });
   sim->worker.After(open + (full ? length : length * kSkipFraction),
                     [self = shared_from_this(), sim, full, earned] {
-                      if (full && earned) earned(Reward{"coins", 1});
+                      if (full && earned) {
+                        sim->rewardsGranted.fetch_add(1);
+                        earned(Reward{"coins", 1});
+                      }
                       const FullScreenAdEvents events = self->Events();
                       if (events.closed) events.closed();
                       sim->mainThread->Post([sim] {

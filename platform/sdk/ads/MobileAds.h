@@ -62,6 +62,7 @@ class MobileAds : public RuntimeModule {
   void SetWatch(WatchBehaviour watch) { simulation_->SetWatch(watch); }
   // Nothing waits on the SDK thread (the main-thread queue may still hold work).
   bool idle() const { return simulation_->worker.idle(); }
+  int rewardsGranted() const { return simulation_->rewardsGranted.load(); }
 
   void FrameStarted() override { simulation_->mainThread->Drain(); }
 
