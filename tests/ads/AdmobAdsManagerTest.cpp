@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/sdk/analytics/Analytics.h"
 #include "tests/ads/AdsRun.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -203,6 +207,38 @@ TEST(AdmobAdsManager, ShowsAnAppOpenAdOnReturnButNotAfterItsOwnFullScreenAd) {
     EXPECT_EQ(c.startScene && c.appOpenShows > 0, AdmobAdsManager::ForeGroundedAD);
     // A shown or expired ad is replaced by a fresh one.
     EXPECT_TRUE(run.manager->IsAppOpenAdAvailable());
+  }
+}
+
+TEST(AdmobAdsManager, ReportsItsStepsToAnalytics) {
+  struct Case {
+    float fill;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases{
+      {1.0f,
+       {"Admob_Initializing", "Admob_Initialized", "Admob_iAd_Request_H_Ecpm",
+        "Admob_iAd_Loaded_H_Ecpm", "Admob_rAd_Request_H_Ecpm", "Admob_SB_Loaded_H_Ecpm",
+        "Admob_MB_Loaded_H_Ecpm", "Admob_AppOpen_Request_H_Ecpm"}},
+      {0.0f,
+       {"Admob_iAd_NoInventory_H_Ecpm", "Admob_rAd_NoInventory_H_Ecpm",
+        "Admob_SB_NoInventory_H_Ecpm", "Admob_MB_NoInventory_H_Ecpm",
+        "Admob_AppOpen_NoInventory_H_Ecpm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    testing_support::TempDir dir;
+    {
+      AdsRun run(FastAds(c.fill));
+      run.h.runtime.AddModule<platform::Analytics>(dir.path());
+      ASSERT_TRUE(run.Start());
+    }
+    std::ifstream file(dir / platform::kAnalyticsFileName);
+    std::stringstream text;
+    text << file.rdbuf();
+    for (const std::string& event : c.events) {
+      EXPECT_NE(std::string::npos, text.str().find("\"event\":\"" + event + "\"")) << event;
+    }
   }
 }
 
