@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/analytics/Analytics.h"
 #include "tests/ads/AdsRun.h"
 #include "tests/support/TempDir.h"
@@ -240,6 +241,63 @@ TEST(AdmobAdsManager, ReportsItsStepsToAnalytics) {
       EXPECT_NE(std::string::npos, text.str().find("\"event\":\"" + event + "\"")) << event;
     }
   }
+}
+
+TEST(AdmobAdsManager, RequestsBeforeTheSdkIsReadyInitialiseItAndShowNothing) {
+  AdsRun run(FastAds(1.0f));
+  int paid = 0;
+  run.manager->ShowInterstitial();
+  run.manager->ShowRewardedVideo([&paid] { ++paid; });
+  EXPECT_EQ(2u, run.ads->appStateListenerCount());
+  ASSERT_TRUE(run.Settle());
+  EXPECT_TRUE(run.manager->isAdmobInitialized);
+  EXPECT_EQ(0, paid);
+  EXPECT_EQ(0, run.h.log->Count("QX >> Admob:iad:WillDisplay"));
+  EXPECT_EQ(0, run.h.log->Count("QX >> Admob:rad:willdisplay"));
+}
+
+TEST(AdmobAdsManager, PlacesBannersWhereTheOperationSays) {
+  using game::AdPosition;
+  using SdkPosition = platform::sdk::AdPosition;
+  struct Case {
+    const char* name;
+    void (*show)(AdmobAdsManager&);
+    bool medium;
+    SdkPosition expected;
+  };
+  const std::vector<Case> cases{
+      {"small, default place", [](AdmobAdsManager& m) { m.ShowSmallBanner(AdPosition::Top); },
+       false, SdkPosition::Bottom},
+      {"small, custom place",
+       [](AdmobAdsManager& m) { m.ShowCustomSmallBanner(AdPosition::TopLeft); }, false,
+       SdkPosition::TopLeft},
+      {"medium, default place", [](AdmobAdsManager& m) { m.ShowMediumBanner(AdPosition::Top); },
+       true, SdkPosition::Center},
+      {"medium, custom place",
+       [](AdmobAdsManager& m) { m.ShowCustomMediumBanner(AdPosition::BottomRight); }, true,
+       SdkPosition::BottomRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsRun run(FastAds(1.0f));
+    ASSERT_TRUE(run.Start());
+    c.show(*run.manager);
+    const auto& view = c.medium ? run.manager->mediumbanner : run.manager->banner;
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(c.expected, view->position());
+    EXPECT_TRUE(view->visible());
+  }
+}
+
+TEST(AdmobAdsManager, ASmallBannerThatFoundNoFillIsLoadedAgainInANewView) {
+  AdsRun run(FastAds(0.0f));
+  ASSERT_TRUE(run.Start());
+  const auto failed = run.manager->banner;
+  ASSERT_NE(nullptr, failed);
+  ASSERT_EQ(AdLoadingStatus::NoInventory, AdmobAdsManager::smallBannerStatus);
+  run.manager->LoadSmallBanner();
+  EXPECT_EQ(AdLoadingStatus::Loading, AdmobAdsManager::smallBannerStatus);
+  EXPECT_NE(failed, run.manager->banner);
 }
 
 TEST(AdmobAdsManager, ALaterManagerDestroysItself) {
