@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -61,11 +62,14 @@ TEST(AdmobAdsManager, FullScreenAdsLeaveTheirStatusWhenTheyClose) {
     AdLoadingStatus* status;
     AdLoadingStatus afterClose;  // rewarded videos load the next one themselves
     bool readyAfterClose;
+    const char* paidLine;
   };
   const std::vector<Case> cases{{"interstitial", [](AdmobAdsManager& m) { m.ShowInterstitial(); },
-                                 &AdmobAdsManager::iAdStatus, AdLoadingStatus::NotLoaded, false},
+                                 &AdmobAdsManager::iAdStatus, AdLoadingStatus::NotLoaded, false,
+                                 "Interstitial ad received a paid event. (currency: USD, value: "},
                                 {"rewarded", [](AdmobAdsManager& m) { m.ShowRewardedVideo([] {}); },
-                                 &AdmobAdsManager::rAdStatus, AdLoadingStatus::Loaded, true}};
+                                 &AdmobAdsManager::rAdStatus, AdLoadingStatus::Loaded, true,
+                                 "Rewarded ad received a paid event. (currency: USD, value: "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AdsRun run(FastAds(1.0f));
@@ -77,6 +81,10 @@ TEST(AdmobAdsManager, FullScreenAdsLeaveTheirStatusWhenTheyClose) {
     EXPECT_EQ(c.readyAfterClose, c.status == &AdmobAdsManager::iAdStatus
                                      ? run.manager->IsInterstitialAdReady()
                                      : run.manager->IsRewardedAdReady());
+    const std::vector<std::string> lines = run.h.log->Lines();
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.starts_with(c.paidLine);
+              }));
   }
 }
 
