@@ -48,8 +48,10 @@ void SdkWorker::Run() {
       wake_.wait(lock);
       continue;
     }
-    if (Clock::now() < pending_.front().due) {
-      wake_.wait_until(lock, pending_.front().due);
+    // A copy: the heap may grow (and move) while this thread waits.
+    const Clock::time_point due = pending_.front().due;
+    if (Clock::now() < due) {
+      wake_.wait_until(lock, due);
       continue;
     }
     std::pop_heap(pending_.begin(), pending_.end(), Later{});
