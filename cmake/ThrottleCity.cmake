@@ -15,6 +15,11 @@ if(TC_SANITIZE)
   add_compile_options(${TC_SANITIZER_FLAGS})
   add_link_options(${TC_SANITIZER_FLAGS})
 endif()
+if(TC_SANITIZE_THREAD)
+  set(TC_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${TC_SANITIZER_FLAGS})
+  add_link_options(${TC_SANITIZER_FLAGS})
+endif()
 
 # tc_library(<target> SOURCES ... [DEPS ...])
 # Declares the library of one source folder. Include paths are relative to the
@@ -28,14 +33,16 @@ function(tc_library target)
 endfunction()
 
 # tc_test(<target> SOURCES ... DEPS ...)
-# One GoogleTest executable per tested folder, registered with CTest.
+# One GoogleTest executable per tested folder, registered with CTest; its tests
+# carry the target's name as their label, so a preset can run some targets only.
 function(tc_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${TC_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} tc_test_support GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "TC_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+                       PROPERTIES ENVIRONMENT "TC_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
+                                  LABELS ${target})
 endfunction()
 
 # tc_game_library(<target> SOURCES ... DEPS ...)

@@ -1,0 +1,68 @@
+#pragma once
+// What the SDK module, its ads and its banner views share: the behaviour of
+// the run, the seeded choices, the SDK thread and the main-thread queue.
+// Every choice (fill, latency, which adapter answers, the paid value) is drawn
+// when the game asks, on the game's thread, so a seed replays the same
+// answers; only the threads' timing varies from run to run.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "platform/sdk/ads/AdTypes.h"
+#include "platform/sdk/ads/MainThreadQueue.h"
+#include "platform/sdk/ads/SdkWorker.h"
+#include "platform/sdk/behaviour/SdkBehaviour.h"
+
+namespace platform::sdk {
+
+struct MobileAdsSettings {
+  AdsBehaviour behaviour;
+  uint64_t seed = 1;
+  double timeFactor = 1.0;    // real seconds per simulated second
+  double videoSeconds = 15;   // length of a full-screen ad
+  double showDelay = 0.3;     // from a show call to the ad on screen (or its failure)
+  bool appLovinReady = true;  // the mediation adapter initialises
+};
+
+// The answer to one load request, drawn when it is made.
+struct LoadAnswer {
+  bool filled = false;
+  double latency = 0;        // simulated seconds
+  std::string adapterClass;  // the adapter that filled it
+  AdValue value;             // what its impression pays
+};
+
+class AdsSimulation {
+ public:
+  explicit AdsSimulation(const MobileAdsSettings& settings);
+
+  LoadAnswer DrawLoad();
+  double DrawInitLatency();
+  WatchBehaviour watch() const;
+  void SetWatch(WatchBehaviour watch);
+
+  const MobileAdsSettings settings;
+  const std::shared_ptr<MainThreadQueue> mainThread = std::make_shared<MainThreadQueue>();
+  // Main thread: a full-screen ad covers the game (true) or leaves it (false).
+  std::function<void(bool)> appCovered;
+  // Rewards the SDK has reported as earned, for the device's side of the books.
+  std::atomic<int> rewardsGranted{0};
+
+ private:
+  double Uniform();  // holding mutex_
+
+  mutable std::mutex mutex_;
+  std::mt19937_64 random_;
+  WatchBehaviour watch_;
+
+ public:
+  // Last, so its thread stops before anything it uses goes.
+  SdkWorker worker;
+};
+
+}  // namespace platform::sdk

@@ -1,0 +1,81 @@
+#pragma once
+// The ad manager on the simulated SDK in a fresh runtime, with time shrunk so
+// a 15 s video plays in a couple of milliseconds. The SDK answers on its own
+// thread; Settle runs frames until it has nothing left to say.
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "ads/AdmobAdsManager.h"
+#include "platform/device/Network.h"
+#include "platform/sdk/ads/MobileAds.h"
+#include "tests/support/Harness.h"
+
+namespace testing_support {
+
+inline void ResetAdStatics() {
+  using game::AdLoadingStatus;
+  using game::AdmobAdsManager;
+  for (AdLoadingStatus* status :
+       {&AdmobAdsManager::iAdStatus, &AdmobAdsManager::smallBannerStatus,
+        &AdmobAdsManager::mediumBannerStatus, &AdmobAdsManager::rAdStatus}) {
+    *status = AdLoadingStatus::NotLoaded;
+  }
+  AdmobAdsManager::Instance = nullptr;
+  AdmobAdsManager::ForeGroundedAD = false;
+  AdmobAdsManager::isSmallBannerLoaded = false;
+  AdmobAdsManager::isMediumBannerLoaded = false;
+  AdmobAdsManager::NotifyReward = nullptr;
+  game::MediationHandler::RegisterAdManager(nullptr);
+}
+
+inline platform::sdk::MobileAdsSettings FastAds(float fill, uint64_t seed = 1) {
+  platform::sdk::MobileAdsSettings settings;
+  settings.behaviour.fill = fill;
+  settings.seed = seed;
+  settings.timeFactor = 1e-4;
+  return settings;
+}
+
+class AdsRun {
+ public:
+  explicit AdsRun(const platform::sdk::MobileAdsSettings& settings, bool online = true) {
+    ResetAdStatics();
+    h.runtime.AddModule<platform::Network>(h.runtime).SetReachabilityOverride(
+        online ? platform::Reachability::ReachableViaLocalAreaNetwork
+               : platform::Reachability::NotReachable);
+    ads = &h.runtime.AddModule<platform::sdk::MobileAds>(h.runtime, settings);
+    manager = &h.Create("Ads").AddComponent<game::AdmobAdsManager>();
+  }
+  ~AdsRun() { ResetAdStatics(); }
+  AdsRun(const AdsRun&) = delete;
+  AdsRun& operator=(const AdsRun&) = delete;
+
+  // Runs frames, letting the SDK thread work in between, until `done` holds.
+  bool Wait(const std::function<bool()>& done, int maxFrames = 200000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      h.RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    return done();
+  }
+  // At least one frame (it delivers pauses and resumes asked for), then until
+  // nothing waits on the SDK thread and nothing waits for the main thread.
+  bool Settle() {
+    h.RunFrames(1);
+    return Wait([this] { return ads->idle() && ads->mainThread().empty(); });
+  }
+  // Initialises the SDK and lets the first loads answer.
+  bool Start() {
+    manager->Init();
+    return Wait([this] { return manager->isAdmobInitialized; }) && Settle();
+  }
+
+  Harness h;
+  platform::sdk::MobileAds* ads = nullptr;
+  game::AdmobAdsManager* manager = nullptr;
+};
+
+}  // namespace testing_support
