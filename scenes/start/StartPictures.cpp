@@ -61,7 +61,7 @@ void PaintCar(PixelPainter& paint) {
   constexpr Color kBody{0.85f, 0.15f, 0.12f, 1.0f};
   constexpr Color kGlass{0.2f, 0.3f, 0.4f, 1.0f};
   constexpr Color kTyre{0.05f, 0.05f, 0.06f, 1.0f};
-  const float bottom = kH - 40.0f;
+  const float bottom = kH - 75.0f;
   paint.RoundedBox({kW * 0.5f - 110.0f, bottom - 70.0f, 220.0f, 60.0f}, 16.0f, kBody);
   paint.RoundedBox({kW * 0.5f - 70.0f, bottom - 110.0f, 140.0f, 50.0f}, 14.0f, kBody);
   paint.RoundedBox({kW * 0.5f - 58.0f, bottom - 102.0f, 116.0f, 36.0f}, 10.0f, kGlass);
