@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "ads/ConsentFormPanel.h"
+#include "ads/GDPRS.h"
 #include "ads/StartImagecontroller.h"
 #include "core/SaveKeys.h"
+#include "platform/input/Input.h"
 #include "platform/save/SaveStore.h"
+#include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GameSetup.h"
 #include "scenes/menu/MainMenuScene.h"
 #include "scenes/start/StartScene.h"
@@ -16,12 +25,18 @@
 
 namespace {
 
-struct StartScene : ::testing::Test {
-  StartScene() {
+platform::sdk::SdkBehaviour ConsentInTheEea() {
+  platform::sdk::SdkBehaviour behaviour;
+  behaviour.consent.geography = platform::sdk::ConsentGeography::Eea;
+  return behaviour;
+}
+
+struct StartGame {
+  StartGame() {
     game::StartImagecontroller::firstcount = 0;  // a new run of the game
-    game::SetUpGame(h.runtime, {dataDir.path()});
+    game::SetUpGame(h.runtime, {dataDir.path(), ConsentInTheEea()});
   }
-  ~StartScene() override { game::StartImagecontroller::firstcount = 0; }
+  ~StartGame() { game::StartImagecontroller::firstcount = 0; }
 
   std::string Active() { return h.runtime.scenes().GetActiveScene().name(); }
   bool Shown(const char* name) const { return h.runtime.Find(name) != nullptr; }
@@ -29,6 +44,8 @@ struct StartScene : ::testing::Test {
   testing_support::TempDir dataDir;
   testing_support::Harness h;
 };
+
+struct StartScene : ::testing::Test, StartGame {};
 
 TEST_F(StartScene, EnteredAgainInTheSameRunItOpensTheMenuAtOnce) {
   h.runtime.save().SetInt(game::savekeys::kGDPRConsentAd, 1);
@@ -57,6 +74,59 @@ TEST_F(StartScene, TheAgreementWaitsWithoutATimeLimitAndTheAgreeButtonStartsTheP
   EXPECT_EQ(Active(), game::kStartSceneName);
   EXPECT_TRUE(Shown("AssetLoading")) << "the game picture is on";
   EXPECT_TRUE(h.RunUntil([&] { return Active() == game::kMainMenuSceneName; }, 20));
+}
+
+enum class Hands { Pointer, Touch, Keyboard, Gamepad };
+
+// Frames, with the consent service's thread given time to answer, until `done` holds.
+bool Settles(testing_support::Harness& h, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    h.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The consent form opens over the start scene once the flow runs, and each kind of input
+// answers it: the pointer and a finger on its consent button, Return and the pad's A on the
+// button that has the focus, its first.
+TEST(StartSceneConsent, TheConsentFormIsAPanelThatEveryKindOfInputAnswers) {
+  for (Hands hands : {Hands::Pointer, Hands::Touch, Hands::Keyboard, Hands::Gamepad}) {
+    SCOPED_TRACE(static_cast<int>(hands));
+    StartGame game;
+    testing_support::Harness& h = game.h;
+    h.runtime.scenes().LoadScene(game::kStartBuildIndex);
+    h.RunFrames(2);
+    auto* consent = game::GDPRS::instance();
+    ASSERT_NE(consent, nullptr);
+    int inits = 0;
+    consent->initAds = [&inits] { ++inits; };
+    consent->SetEnabled(true);  // as on the first frame the device is online
+    ASSERT_TRUE(Settles(h, [&] { return h.runtime.Find("ConsentFormPanel") != nullptr; }));
+    h.RunFrames(2);  // laid out, and the focus on its first button
+    auto& input = *h.runtime.GetModule<platform::Input>();
+    const platform::Rect rect =
+        platform::RectTransform::ScreenRectOf(*h.runtime.Find("ConsentButton"));
+    const platform::Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    const std::function<void(bool)> press[] = {
+        [&](bool down) { input.SetPointer(centre, down); },
+        [&](bool down) { down ? input.TouchDown(1, centre) : input.TouchUp(1, centre); },
+        [&](bool down) { input.SetKey(platform::Key::Return, down); },
+        [&](bool down) { input.SetGamepadButton(1, platform::GamepadButton::A, down); },
+    };
+    input.ConnectGamepad(1, "pad");
+    press[static_cast<int>(hands)](true);
+    h.RunFrames(1);
+    press[static_cast<int>(hands)](false);
+    h.RunFrames(1);
+    input.DisconnectGamepad(1);
+    EXPECT_EQ(h.runtime.Find("ConsentFormPanel"), nullptr) << "answered";
+    ASSERT_TRUE(Settles(h, [&] { return inits == 1; }));
+    EXPECT_EQ(h.runtime.GetModule<platform::sdk::ConsentSdk>()->consentStatus(),
+              platform::sdk::ConsentStatus::Obtained);
+  }
 }
 
 }  // namespace
