@@ -27,7 +27,7 @@ using scene::kCentre;
 
 constexpr platform::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr const char* kAgreementLines[] = {
-    "欢迎来到《极速都市》！",
+    "欢迎来到《油门城市》！",
     "在开始游戏之前，请阅读并同意我们的《用户协议》与《隐私政策》。",
     "我们会在本机保存您的游戏进度，并在您同意后展示广告。",
     "点击“同意”即表示您已阅读并同意上述条款。",

@@ -17,6 +17,7 @@
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "scenes/GameSetup.h"
 #include "scenes/menu/MainMenuScene.h"
 #include "scenes/start/StartScene.h"
@@ -127,6 +128,38 @@ TEST(StartSceneConsent, TheConsentFormIsAPanelThatEveryKindOfInputAnswers) {
     EXPECT_EQ(h.runtime.GetModule<platform::sdk::ConsentSdk>()->consentStatus(),
               platform::sdk::ConsentStatus::Obtained);
   }
+}
+
+// In the menu, where the region needs privacy options, the privacy button shows and opens the
+// service's options form on the same panel; it can be pressed again after the form closes.
+TEST(StartSceneConsent, TheMenusPrivacyButtonOpensThePrivacyOptionsForm) {
+  StartGame game;
+  testing_support::Harness& h = game.h;
+  h.runtime.save().SetInt(game::savekeys::kGDPRConsentAd, 1);
+  h.runtime.scenes().LoadScene(game::kStartBuildIndex);
+  h.RunFrames(2);
+  int inits = 0;
+  game::GDPRS::instance()->initAds = [&inits] { ++inits; };
+  game::GDPRS::instance()->SetEnabled(true);
+  ASSERT_TRUE(Settles(h, [&] { return h.runtime.Find("ConsentFormPanel") != nullptr; }));
+  h.runtime.Find("DoNotConsentButton")->GetComponent<platform::Button>()->Click();
+  ASSERT_TRUE(Settles(h, [&] { return inits == 1; }));
+  ASSERT_TRUE(h.RunUntil([&] { return h.runtime.Find("MenuPrivacyButton") != nullptr; }, 1000));
+  auto* button = h.runtime.Find("MenuPrivacyButton")->GetComponent<platform::Button>();
+  ASSERT_TRUE(button->IsInteractable());
+  button->Click();
+  ASSERT_TRUE(Settles(h, [&] { return h.runtime.Find("ConsentFormPanel") != nullptr; }));
+  EXPECT_EQ(h.runtime.Find("ConsentFormPanel")
+                ->transform()
+                .Find("Title")
+                ->gameObject()
+                .GetComponent<platform::Text>()
+                ->text,
+            game::ConsentFormPanel::kOptionsTitle);
+  h.runtime.Find("CloseConsentButton")->GetComponent<platform::Button>()->Click();
+  button->interactable = false;
+  EXPECT_TRUE(Settles(h, [&] { return button->interactable; })) << "refreshed after the form";
+  EXPECT_TRUE(game.h.log->ErrorLines().empty());
 }
 
 }  // namespace
