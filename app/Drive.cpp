@@ -16,11 +16,13 @@
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
 //         [--screenshot FILE --after-seconds S [--paused]]
-//   drive [--headless] --play menu [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
+//   drive [--headless] --play menu|start [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
 //         [--summary FILE] [--screenshot FILE --after-seconds S]
 //
 // --play menu plays a scripted player through the menu and a level (see
-// MenuRun) and prints each step with the stored keys it changed.
+// MenuRun) and prints each step with the stored keys it changed; --play start
+// goes through the start scene's privacy agreement and pictures into the menu
+// (see StartRun).
 //
 // Exit status: 0 on success, 1 when the autopilot's run failed, 2 on bad
 // arguments, 3 when progress could not be saved (a read-only save file, a
@@ -45,6 +47,7 @@
 #include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MenuRun.h"
+#include "app/autoplay/StartRun.h"
 #include "app/window/WindowedPlay.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
@@ -63,6 +66,7 @@ namespace autoplay = game::autoplay;
 
 constexpr uint64_t kFallbackSeed = 1;  // the race played where no window opens
 constexpr char kMenuPlay[] = "menu";
+constexpr char kStartPlay[] = "start";
 
 struct Arguments {
   std::string dataDir;
@@ -207,14 +211,17 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
 std::vector<std::string> PlayNames() {
   std::vector<std::string> names = autoplay::PlayModeNames();
   names.push_back(kMenuPlay);
+  names.push_back(kStartPlay);
   return names;
 }
 
-// The scripted player through the menu and a level, on the save file.
+// The scripted player through the menu and a level, or through the start
+// scene into the menu, on the save file.
 int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
   if (args.hasLevel || args.hasVehicle || args.hasMaxSeconds || args.paused) {
-    std::fputs("--level, --vehicle, --max-seconds and --paused do not apply to --play menu\n",
-               stderr);
+    std::fprintf(stderr,
+                 "--level, --vehicle, --max-seconds and --paused do not apply to --play %s\n",
+                 args.play.c_str());
     return autoplay::kExitBadArguments;
   }
   if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
@@ -228,7 +235,10 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
   options.dataDirectory = directory;
   options.view = view.get();
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
-  const autoplay::MenuRunResult result = autoplay::RunMenu(options);
+  const autoplay::MenuRunResult result =
+      args.play == kStartPlay
+          ? autoplay::RunStart({options.seed, options.dataDirectory, options.view})
+          : autoplay::RunMenu(options);
   if (!args.screenshot.empty()) {
     if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
     std::printf("Screenshot: %s\n", args.screenshot.c_str());
@@ -237,7 +247,7 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
   std::fputs(autoplay::MenuReportText(result).c_str(), stdout);
   bool written = true;
   if (!args.summary.empty())
-    written = WriteJson(args.summary, autoplay::MenuSummaryJson(result, options.seed));
+    written = WriteJson(args.summary, autoplay::MenuSummaryJson(result, options.seed, args.play));
   if (result.unsavedWrites > 0) return autoplay::kExitNotSaved;
   return result.success() && written ? autoplay::kExitSuccess : autoplay::kExitFailure;
 }
@@ -330,7 +340,7 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
-  if (args.play == kMenuPlay) {
+  if (args.play == kMenuPlay || args.play == kStartPlay) {
     status = MenuRun(args, directory);
   } else {
     status = play->count() > 0 ? Autoplay(args, directory) : Play(args, directory);

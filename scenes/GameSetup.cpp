@@ -5,11 +5,13 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Network.h"
+#include "platform/device/ScreenSleep.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/sdk/analytics/Analytics.h"
+#include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -17,6 +19,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menu/MainMenuScene.h"
+#include "scenes/start/StartScene.h"
 
 namespace game {
 
@@ -34,8 +37,11 @@ std::shared_ptr<GameDataManager> SetUpGame(platform::Runtime& runtime,
   runtime.AddModule<platform::Audio>(runtime);
   runtime.AddModule<platform::Network>(runtime);
   runtime.AddModule<platform::Analytics>(options.dataDirectory);
+  runtime.AddModule<platform::ScreenSleep>();
+  runtime.AddModule<platform::sdk::ConsentSdk>(options.sdk);
   auto& assets = runtime.AddModule<platform::AssetLoader>(runtime);
   std::shared_ptr<GameDataManager> catalogue = RegisterContent(assets);
+  RegisterStartScene(runtime.scenes());
   RegisterMainMenuScene(runtime.scenes(), catalogue);
   RegisterGamePlayScene(runtime.scenes(), catalogue);
   return catalogue;

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "core/GameDataManager.h"
+#include "platform/sdk/behaviour/SdkBehaviour.h"
 
 namespace platform {
 class Runtime;
@@ -15,7 +17,12 @@ class Runtime;
 namespace game {
 
 struct GameSetupOptions {
+  // Not an aggregate, so callers may name only the directory.
+  GameSetupOptions(std::filesystem::path directory = {}, platform::sdk::SdkBehaviour behaviour = {})
+      : dataDirectory(std::move(directory)), sdk(behaviour) {}
+
   std::filesystem::path dataDirectory;  // where analytics.jsonl goes
+  platform::sdk::SdkBehaviour sdk;      // how the simulated consent service behaves
 };
 
 // Returns the catalogue the scenes' content loaders use.

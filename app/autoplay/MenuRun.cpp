@@ -94,10 +94,10 @@ MenuRunResult RunMenu(const MenuRunOptions& options) {
   return result;
 }
 
-nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed) {
+nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed, std::string_view mode) {
   nlohmann::json steps = nlohmann::json::array();
   for (const MenuStepReport& step : result.steps) steps.push_back(StepJson(step));
-  return {{"mode", "menu"},
+  return {{"mode", std::string(mode)},
           {"seed", seed},
           {"outcome", result.success() ? "success" : "failure"},
           {"steps", steps},

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,9 +49,10 @@ struct MenuRunResult {
 
 MenuRunResult RunMenu(const MenuRunOptions& options);
 
-// {"mode": "menu", "seed", "outcome", "steps": [{"name", "ok", "notes", "changes":
+// {"mode": `mode`, "seed", "outcome", "steps": [{"name", "ok", "notes", "changes":
 // [{"key", "before", "after"}]}], "cash_before", "cash_after", "errors", "progress_saved"}
-nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed);
+nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed,
+                               std::string_view mode = "menu");
 // A line per step with its changed keys and notes, the outcome and whether progress was saved.
 std::string MenuReportText(const MenuRunResult& result);
 

@@ -9,7 +9,7 @@
 #include "platform/save/SqliteSaveStore.h"
 #include "scenes/GameSetup.h"
 #include "scenes/gameplay/GamePlayScene.h"
-#include "scenes/menu/MainMenuScene.h"
+#include "scenes/start/StartScene.h"
 
 namespace game::window {
 namespace {
@@ -32,7 +32,7 @@ autoplay::AutoplayOptions SavedChoice(const platform::SaveStore& save,
 PlayerGame::PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory)
     : saveFile_(autoplay::UseSaveFile(runtime_, dataDirectory)) {
   SetUp(window, dataDirectory);
-  runtime_.scenes().LoadScene(kMainMenuSceneName);
+  runtime_.scenes().LoadScene(kStartBuildIndex);
 }
 
 PlayerGame::PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory,

@@ -1,7 +1,8 @@
 #pragma once
 // The player's game on a data directory: the directory's save file is the
 // runtime's store and the game is set up with the saved controls. Started as
-// drive starts it, the menu opens; started with the playable content,
+// drive starts it, the start scene opens (the privacy agreement and the
+// start pictures, then the menu); started with the playable content,
 // "GamePlay" opens at once on the saved car and the saved mission (free
 // driving when none is saved or it is no mission of the scene).
 // Ending it closes the runtime and the save file; the window stays open.

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/privacypanel.h"
 #include "content/AsyncSceneLoading.h"
 #include "content/DataLoader.h"
 #include "content/MainMenuDataSpawner.h"
@@ -287,6 +288,16 @@ void BuildFocus(Runtime& runtime, const MenuLayout& layout) {
   }
 }
 
+// The privacy button reopens the consent service's privacy options form.
+void BuildPrivacyButton(Runtime& runtime, const MenuLayout& layout) {
+  auto& privacy = runtime.CreateObject("PrivacyOptions").AddComponent<privacypanel>();
+  privacy._privacyButton = layout.privacyButton;
+  platform::Ref<privacypanel> owner(&privacy);
+  layout.privacyButton->onClick.AddListener([owner] {
+    if (owner) owner->ShowPrivacyOptionsForm();
+  });
+}
+
 void ShowPlayerName(Runtime& runtime, const MenuLayout& layout) {
   layout.playerNameText->text = runtime.save().GetString(savekeys::kPlayerName);
 }
@@ -314,6 +325,7 @@ void BuildMainMenuScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   menu.dailyRewardScript = &bonus;
   BuildLoading(layout);
   BuildFocus(runtime, layout);
+  BuildPrivacyButton(runtime, layout);
   MainMenuDataSpawner& spawner = BuildSpawner(runtime, std::move(catalogue), rig);
   scene::BindMenu({layout, menu, *rig.garage, bonus, spawner});
 }

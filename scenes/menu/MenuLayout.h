@@ -86,6 +86,7 @@ struct MenuLayout {
   platform::Button* doubleCashButton = nullptr;
   platform::Button* rateUsButton = nullptr;
   platform::Button* moreGamesButton = nullptr;
+  platform::Button* privacyButton = nullptr;  // shown where the region needs privacy options
   platform::Button* quitButton = nullptr;
   platform::GameObject* photoModePanel = nullptr;  // the photo mode entry beside the menus
   platform::Button* photoModeButton = nullptr;

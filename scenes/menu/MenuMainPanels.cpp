@@ -50,6 +50,7 @@ void BuildMainMenuPanels(Runtime& rt, Transform& canvas, MenuLayout& layout) {
   layout.doubleCashButton = &Small(rt, at, "MenuDoubleCashButton", "现金翻倍", -40);
   layout.rateUsButton = &Small(rt, at, "MenuRateUsButton", "评分", 70);
   layout.moreGamesButton = &Small(rt, at, "MenuMoreGamesButton", "更多游戏", 180);
+  layout.privacyButton = &Small(rt, at, "MenuPrivacyButton", "隐私设置", 290);
   layout.mainMenuPanel = &panel;
 
   GameObject& photo = Element(rt, canvas, "PhotoModePanel", {kTopRight, {-60, 120}, {320, 90}});

@@ -118,3 +118,22 @@ TEST(Drive, TheClockOptionTakesOnlyAWholeLocalDateAndTime) {
 }
 
 }  // namespace
+
+// The start scene on one data directory: the first run waits on the privacy agreement until
+// the agree button is pressed and stores it; the second goes straight to the pictures.
+TEST(DriveStart, TheFirstStartAsksForTheAgreementAndTheSecondGoesStraightToThePictures) {
+  testing_support::TempDir dir;
+  const std::string args = "--play start --seed 5 --data-dir " + dir.path().string();
+  const DriveRun first = Drive(args);
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("Step: Privacy agreement"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("GDPRConsentAd (none) -> 1"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("the pictures took 9."), std::string::npos) << first.output;
+  EXPECT_EQ(platform::SqliteSaveStore::Open(dir / "save.db")->GetInt("GDPRConsentAd"), 1);
+
+  const DriveRun second = Drive(args);
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(second.output.find("Step: Privacy agreement"), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("the pictures took 10."), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("Outcome: success"), std::string::npos) << second.output;
+}
