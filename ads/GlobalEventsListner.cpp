@@ -28,6 +28,11 @@ void Guarded(Step&& step) {
 }  // namespace
 
 platform::Ref<GlobalEventsListner> GlobalEventsListner::instance_;
+GlobalEventsListner::StatementPanel GlobalEventsListner::statementPanel_;
+
+void GlobalEventsListner::SetStatementPanel(StatementPanel panel) {
+  statementPanel_ = std::move(panel);
+}
 
 GlobalEventsListner* GlobalEventsListner::instance() {
   if (!instance_) {
@@ -58,6 +63,7 @@ void GlobalEventsListner::CallRewardedVideo(MediationHandler::RewardUserDelegate
       return;
     }
     manager->LoadRewardedVideo();
+    if (statementPanel_) statementPanel_(kWaitingText, kRetrySeconds);
     // Detached: the retry outlives whatever screen or object asked for it.
     runtime().StartDetached(RetryRewardedVideo(std::move(adEvent)));
   });

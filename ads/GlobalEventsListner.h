@@ -3,6 +3,9 @@
 // the payout runs only when the player has earned it. Lives for the whole run
 // once created.
 
+#include <functional>
+#include <string>
+
 #include "ads/MediationHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -15,6 +18,12 @@ class GlobalEventsListner : public platform::Component {
   // Seconds before the one retry when no video was ready.
   static constexpr float kRetrySeconds = 8.0f;
   static constexpr const char* kWaitingText = "等待广告正在加载！";
+
+  // Shows a text on the menu's statement panel for some seconds.
+  using StatementPanel = std::function<void(const std::string& text, float seconds)>;
+  // The menu's level manager sets its panel while it lives and clears it
+  // (an empty function) when it goes; the gameplay scene has none.
+  static void SetStatementPanel(StatementPanel panel);
 
   // The registered orchestrator; created on a new "Global Events Listner"
   // object when there is none and the game runs.
@@ -31,6 +40,7 @@ class GlobalEventsListner : public platform::Component {
  private:
   static platform::ResumableTask<> RetryRewardedVideo(MediationHandler::RewardUserDelegate adEvent);
   static platform::Ref<GlobalEventsListner> instance_;
+  static StatementPanel statementPanel_;
 };
 
 }  // namespace game
