@@ -1,6 +1,6 @@
 #pragma once
-// Shows an interstitial at a fixed interval while it runs. Placed only where
-// an interstitial may interrupt the player (the menu), never in a race.
+// Shows an interstitial at a fixed interval while it runs. It belongs only
+// where an interstitial may interrupt the player, never on a race's screens.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
