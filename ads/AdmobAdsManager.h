@@ -95,7 +95,7 @@ class AdmobAdsManager : public MediationHandler {
   void ShowRewardedVideo(RewardUserDelegate _delegate) override;
 
   void ShowCustomSmallBanner(AdPosition position);
-  void ShowCustomMediumBanner(AdPosition position);
+  void ShowCustomMediumBanner(AdPosition position) override;
   void LoadBannerAd(const std::string& ID);
   void LoadMediumBannerAd(const std::string& ID);
   void LoadInterAd(const std::string& ID);

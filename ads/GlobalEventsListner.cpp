@@ -1,8 +1,13 @@
 #include "ads/GlobalEventsListner.h"
 
+#include <atomic>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -28,6 +33,13 @@ void Guarded(Step&& step) {
 }  // namespace
 
 platform::Ref<GlobalEventsListner> GlobalEventsListner::instance_;
+GlobalEventsListner::StatementPanel GlobalEventsListner::statementPanel_;
+std::mutex GlobalEventsListner::earnedMutex_;
+std::vector<MediationHandler::RewardUserDelegate> GlobalEventsListner::earned_;
+
+void GlobalEventsListner::SetStatementPanel(StatementPanel panel) {
+  statementPanel_ = std::move(panel);
+}
 
 GlobalEventsListner* GlobalEventsListner::instance() {
   if (!instance_) {
@@ -52,15 +64,43 @@ void GlobalEventsListner::OnDestroyed() {
 void GlobalEventsListner::CallRewardedVideo(MediationHandler::RewardUserDelegate adEvent) {
   MediationHandler* manager = MediationHandler::AdManager();
   if (manager == nullptr) return;
+  adEvent = PayOnceOnMainThread(std::move(adEvent));
   Guarded([&] {
     if (manager->IsRewardedAdReady()) {
       manager->ShowRewardedVideo(std::move(adEvent));
       return;
     }
     manager->LoadRewardedVideo();
+    if (statementPanel_) statementPanel_(kWaitingText, kRetrySeconds);
     // Detached: the retry outlives whatever screen or object asked for it.
     runtime().StartDetached(RetryRewardedVideo(std::move(adEvent)));
   });
+}
+
+// Copies of the returned callback share one "paid" flag, so however often and
+// from whichever thread the ad manager reports the reward, the player is paid once.
+MediationHandler::RewardUserDelegate GlobalEventsListner::PayOnceOnMainThread(
+    MediationHandler::RewardUserDelegate payout) {
+  auto paid = std::make_shared<std::atomic<bool>>(false);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  return [payout = std::move(payout), paid, mainThread] {
+    if (paid->exchange(true)) return;
+    if (std::this_thread::get_id() == mainThread) {
+      payout();
+      return;
+    }
+    const std::lock_guard<std::mutex> lock(earnedMutex_);
+    earned_.push_back(payout);
+  };
+}
+
+void GlobalEventsListner::OnTick() {
+  std::vector<MediationHandler::RewardUserDelegate> due;
+  {
+    const std::lock_guard<std::mutex> lock(earnedMutex_);
+    due.swap(earned_);
+  }
+  for (const MediationHandler::RewardUserDelegate& payout : due) payout();
 }
 
 platform::ResumableTask<> GlobalEventsListner::RetryRewardedVideo(

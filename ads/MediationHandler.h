@@ -53,6 +53,8 @@ class MediationHandler : public platform::Component {
   virtual void ShowInterstitial() = 0;
   virtual void ShowSmallBanner(AdPosition pos) = 0;
   virtual void ShowMediumBanner(AdPosition pos) = 0;
+  // The medium banner at a position of the caller's, not the manager's own.
+  virtual void ShowCustomMediumBanner(AdPosition position) = 0;
   virtual void HideSmallBannerEvent() = 0;
   virtual void HideMediumBannerEvent() = 0;
   virtual void ShowRewardedVideo(RewardUserDelegate _delegate) = 0;

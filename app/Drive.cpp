@@ -14,7 +14,7 @@
 //   drive [--data-dir DIR] [--headless] [--clock "YYYY-MM-DD HH:MM"]
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
-//         [--seed N] [--data-dir DIR] [--max-seconds S] [--summary FILE]
+//         [--seed N] [--data-dir DIR] [--max-seconds S] [--multiplier K] [--summary FILE]
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play menu|start [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
 //         [--summary FILE] [--screenshot FILE --after-seconds S]
@@ -77,6 +77,7 @@ struct Arguments {
   int32_t vehicle = 0;
   uint64_t seed = 0;
   float maxSeconds = 0.0f;
+  int32_t multiplier = 0;
   std::string summary;
   std::string screenshot;
   float afterSeconds = 0.0f;
@@ -85,6 +86,7 @@ struct Arguments {
   bool hasVehicle = false;
   bool hasSeed = false;
   bool hasMaxSeconds = false;
+  bool hasMultiplier = false;
 };
 
 // This game's hold on the data directory, or null (with the error line naming the holder)
@@ -181,6 +183,7 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   if (args.hasLevel) options.level = args.level;
   if (args.hasVehicle) options.vehicle = args.vehicle;
   if (args.hasMaxSeconds) options.maxSeconds = args.maxSeconds;
+  if (args.hasMultiplier) options.multiplier = args.multiplier;
   // Without a seed a run is new each time; the seed printed replays it.
   options.seed = args.hasSeed ? args.seed : std::random_device{}();
   options.dataDirectory = directory;
@@ -218,10 +221,12 @@ std::vector<std::string> PlayNames() {
 // The scripted player through the menu and a level, or through the start
 // scene into the menu, on the save file.
 int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
-  if (args.hasLevel || args.hasVehicle || args.hasMaxSeconds || args.paused) {
-    std::fprintf(stderr,
-                 "--level, --vehicle, --max-seconds and --paused do not apply to --play %s\n",
-                 args.play.c_str());
+  if (args.hasLevel || args.hasVehicle || args.hasMaxSeconds || args.hasMultiplier || args.paused) {
+    std::fprintf(
+        stderr,
+        "--level, --vehicle, --max-seconds, --multiplier and --paused do not apply to --play %s
+",
+        args.play.c_str());
     return autoplay::kExitBadArguments;
   }
   if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
@@ -304,6 +309,10 @@ int main(int argc, char** argv) {
                                     "Game seconds to play at most (free driving: how long; "
                                     "default 120, missions 600)")
           ->needs(play);
+  CLI::Option* multiplier =
+      game::drive::AddDecimalOption(app, "--multiplier", args.multiplier,
+                                    "After a win, press this cash multiplier: 2, 4, 6, 8 or 10")
+          ->needs(play);
   app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
       ->needs(play);
   CLI::Option* screenshot =
@@ -325,6 +334,7 @@ int main(int argc, char** argv) {
   args.hasVehicle = vehicle->count() > 0;
   args.hasSeed = seed->count() > 0;
   args.hasMaxSeconds = maxSeconds->count() > 0;
+  args.hasMultiplier = multiplier->count() > 0;
   if (!args.clock.empty())
     platform::LocalClock::Set(*platform::LocalClock::ParseMinutes(args.clock));
 

@@ -55,6 +55,10 @@ platform::Ref<LevelsManager> LevelsManager::instance_;
 void LevelsManager::OnCreated() {
   instance_ = this;
   Provide(*this);
+  // The rewarded video's waiting text goes to the menu's level manager of the moment.
+  GlobalEventsListner::SetStatementPanel([](const std::string& text, float seconds) {
+    if (LevelsManager* menu = instance()) menu->EnableGenericStatementPanel(text, seconds);
+  });
 }
 
 void LevelsManager::OnDestroyed() {

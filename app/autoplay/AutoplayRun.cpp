@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplayRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -51,7 +52,21 @@ std::string JoinVehicles(const PlayableContent& content) {
   return list;
 }
 
+std::string CheckMultiplier(const AutoplayOptions& options) {
+  if (!options.multiplier) return {};
+  if (options.mode == PlayMode::Free) return "--multiplier needs a mission; free driving pays none";
+  const std::vector<int32_t>& offered = CashMultipliers();
+  if (std::find(offered.begin(), offered.end(), *options.multiplier) != offered.end()) return {};
+  return "--multiplier " + std::to_string(*options.multiplier) +
+         " is not offered; valid: 2, 4, 6, 8, 10";
+}
+
 }  // namespace
+
+const std::vector<int32_t>& CashMultipliers() {
+  static const std::vector<int32_t> multipliers{2, 4, 6, 8, 10};
+  return multipliers;
+}
 
 const std::vector<std::string>& PlayModeNames() {
   static const std::vector<std::string> names{"race", "chase", "checkpoint", "free"};
@@ -146,7 +161,7 @@ std::string CheckOptions(const AutoplayOptions& options, const PlayableContent& 
   if (options.maxSeconds && !(*options.maxSeconds > 0.0f && std::isfinite(*options.maxSeconds))) {
     return "--max-seconds must be a number of seconds above 0";
   }
-  return {};
+  return CheckMultiplier(options);
 }
 
 AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent& content) {
@@ -160,10 +175,13 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     platform::Runtime runtime(settings);
     const platform::SqliteSaveStore& saveFile = UseSaveFile(runtime, options.dataDirectory);
     SetUpGame(runtime, {options.dataDirectory});
-    // Ads stay out of a headless run, whatever the machine's network.
+    // Without an ad manager, ads stay out of a headless run, whatever the machine's network.
     if (auto* network = runtime.GetModule<platform::Network>()) {
-      network->SetReachabilityOverride(platform::Reachability::NotReachable);
+      network->SetReachabilityOverride(options.installAds
+                                           ? platform::Reachability::ReachableViaLocalAreaNetwork
+                                           : platform::Reachability::NotReachable);
     }
+    if (options.installAds) options.installAds(runtime);
     GameManager& session = *GameManager::instance();
     result.cashBefore = session.UpdateCashAccount();
     SetUpSession(session, options, content);
@@ -192,6 +210,9 @@ nlohmann::json SummaryJson(const AutoplayResult& result) {
   summary["seconds"] = std::round(result.seconds * 1000.0) / 1000.0;
   summary["cash_before"] = result.cashBefore;
   summary["cash_after"] = result.cashAfter;
+  summary["earned"] = result.earned ? nlohmann::json(*result.earned) : nlohmann::json(nullptr);
+  summary["multiplier"] =
+      result.multiplier ? nlohmann::json(*result.multiplier) : nlohmann::json(nullptr);
   summary["frames"] = result.frames;
   summary["progress_saved"] = result.unsavedWrites == 0;
   return summary;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,16 @@ struct AutoplayOptions {
   std::filesystem::path dataDirectory;  // save.db and analytics.jsonl
   std::optional<float> maxSeconds;      // game time; default kFreeDrivingSeconds / kMissionSeconds
   RunView* view = nullptr;              // null: headless, as fast as the machine allows
+  // After a won mission, press the button of this cash multiplier (2, 4, 6, 8 or 10) and wait
+  // for its rewarded video.
+  std::optional<int32_t> multiplier;
+  // Puts the game's ad manager into the run's runtime before the scene opens, on a reachable
+  // network. Unset: no ad manager, and ads stay out whatever the machine's network.
+  std::function<void(platform::Runtime&)> installAds;
 };
+
+// The multipliers the success screen offers, in its order.
+const std::vector<int32_t>& CashMultipliers();
 
 inline constexpr float kFreeDrivingSeconds = 120.0f;
 inline constexpr float kMissionSeconds = 600.0f;
@@ -96,6 +106,8 @@ struct AutoplayResult {
   double seconds = 0.0;         // game time
   int32_t cashBefore = 0;
   int32_t cashAfter = 0;
+  std::optional<int32_t> earned;      // the won mission's base reward
+  std::optional<int32_t> multiplier;  // the multiplier pressed after the win
   int64_t frames = 0;
   std::vector<std::string> analyticsLines;  // "Analytics event: ..." as logged
   int errorLines = 0;
@@ -115,7 +127,8 @@ void SetUpSession(GameManager& session, const AutoplayOptions& options,
 AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent& content);
 
 // mode, level, outcome ("success" / "failure"), rank, seconds, cash_before,
-// cash_after, frames, progress_saved; level and rank null where they do not apply.
+// cash_after, earned, multiplier, frames, progress_saved; level, rank, earned and
+// multiplier null where they do not apply.
 nlohmann::json SummaryJson(const AutoplayResult& result);
 // The analytics lines, then the outcome, rank, game time, frames, cash and whether the
 // progress was saved.

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/GlobalEventsListner.h"
 #include "app/autoplay/Autopilot.h"
+#include "app/autoplay/MenuPlayer.h"
 #include "app/autoplay/RoutePlanners.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
@@ -76,8 +78,10 @@ class Play {
       const MissionResult shown = mission->result();
       result.rank = shown.rank;
       result.seconds = shown.seconds;
+      const bool success = shown.outcome == MissionOutcome::Success;
+      if (success) TakeReward(result);
       ShowOutcome();
-      return shown.outcome == MissionOutcome::Success;
+      return success;
     }
     result.seconds = runtime_.clock().time - start_;
     if (result.stopped) return false;
@@ -88,6 +92,35 @@ class Play {
   }
 
  private:
+  // The success screen's base reward, and the multiplier the options ask for, pressed with
+  // the pointer as a player would; the run then waits as long as a video can take to pay.
+  void TakeReward(AutoplayResult& result) {
+    Autopilot::Apply(input_, {});
+    MenuPlayer hands(runtime_, options_.view);
+    const std::string button = MultiplierButton();
+    if (!hands.WaitUntil([&] { return UiManager::instance() != nullptr && hands.Shown(button); },
+                         kRewardScreenSeconds)) {
+      platform::log::Error("Autoplay: the success screen showed no \"" + button + "\"");
+      return;
+    }
+    result.earned = UiManager::instance()->earnedCash();
+    if (!options_.multiplier) return;
+    const std::string problem = hands.Press(button);
+    if (!problem.empty()) {
+      platform::log::Error("Autoplay: " + problem);
+      return;
+    }
+    result.multiplier = options_.multiplier;
+    hands.Wait(kVideoSeconds);
+  }
+
+  // The button of the options' multiplier; the double's when none is asked for, which
+  // shows with the others.
+  std::string MultiplierButton() const {
+    const int32_t k = options_.multiplier.value_or(2);
+    return k == 2 ? "DoubleCashButton" : "Cash" + std::to_string(k) + "XButton";
+  }
+
   // The view's frames after the outcome, hands off the controls.
   void ShowOutcome() {
     if (options_.view == nullptr) return;
@@ -102,6 +135,9 @@ class Play {
     return true;
   }
 
+  static constexpr float kRewardScreenSeconds = 10.0f;  // s for the multipliers to show
+  // s for a video to come and pay: the one retry, and the video itself.
+  static constexpr float kVideoSeconds = GlobalEventsListner::kRetrySeconds + 4.0f;
   static constexpr float kFreeDrivingTopSpeed = 90.0f;    // km/h among the town's traffic
   static constexpr float kVehiclesRefreshSeconds = 1.0f;  // s between two looks for vehicles
   static constexpr float kVehicleMass = 400.0f;           // kg: lighter bodies are knocked aside

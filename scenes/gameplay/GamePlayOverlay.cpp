@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/LoadingDelay.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputBindings.h"
 #include "platform/ui/Button.h"
@@ -350,7 +351,11 @@ void AddLoadingPanels(Runtime& rt, Transform& canvas, UiManager& ui) {
                   .AddComponent<Image>();
   bar.type = Image::Type::Filled;
   bar.SetFillAmount(0.0f);
-  Label(rt, interstitial.transform(), "LoadingText", "0", {kCentre, {0, -40}, {600, 100}}, 64);
+  auto& delay = interstitial.AddComponent<game::LoadingDelay>();
+  delay.IsInterStitial = true;
+  delay.SliderBar = &bar;
+  delay.loadingText =
+      &Label(rt, interstitial.transform(), "LoadingText", "0", {kCentre, {0, -40}, {600, 100}}, 64);
   ui.loadingForIntersitial = &interstitial;
 }
 

@@ -1,3 +1,4 @@
+#include "ads/LoadingDelay.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -74,10 +75,21 @@ void AddLoadingPanels(Runtime& rt, Transform& canvas, MenuLayout& layout) {
   layout.loadingFillBar = &fill;
   layout.loadingPercentText = &Label(rt, at, "Percent", "0", {kCentre, {0, 130}, {300, 90}}, 56);
   layout.loadingPanel = &panel;
+  // The two later panels close the medium banner with them.
   for (const char* name : {"LoadingForInterstitial", "LoadingForInterstitialHideMediumBanner",
                            "LoadingForInterstitialHideMediumBanner2"}) {
     GameObject& wait = Screen(rt, canvas, name);
     Label(rt, wait.transform(), "Text", "加载中…", {kCentre, {0, 0}, {800, 120}}, 64);
+    auto& bar = Element(rt, wait.transform(), "SliderBar", {kCentre, {0, 120}, {900, 40}})
+                    .AddComponent<platform::Image>();
+    bar.type = platform::Image::Type::Filled;
+    bar.SetFillAmount(0.0f);
+    auto& delay = wait.AddComponent<game::LoadingDelay>();
+    delay.IsInterStitial = true;
+    delay.IsMediumRactangle = !layout.interstitialLoadingPanels.empty();
+    delay.SliderBar = &bar;
+    delay.loadingText =
+        &Label(rt, wait.transform(), "LoadingText", "0", {kCentre, {0, 200}, {600, 100}}, 56);
     layout.interstitialLoadingPanels.push_back(&wait);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/GlobalEventsListner.h"
@@ -110,6 +111,97 @@ TEST_F(RewardedVideo, TwoCallsWithinEightSecondsLetOnlyTheSecondPay) {
   EXPECT_FALSE(ads.FinishVideoWithReward());
   EXPECT_EQ(0, paidFirst);
   EXPECT_EQ(1, paidSecond);
+}
+
+TEST_F(RewardedVideo, TheWaitingTextShowsOnTheMenusPanelOnlyWhileAVideoLoads) {
+  struct Shown {
+    std::string text;
+    float seconds;
+  };
+  std::vector<Shown> shown;
+  struct Case {
+    const char* name;
+    bool panel;  // the menu's level manager is there
+    bool ready;
+    size_t texts;
+  };
+  for (const Case& c : std::vector<Case>{{"menu, loading", true, false, 1},
+                                         {"menu, ready", true, true, 0},
+                                         {"gameplay, loading", false, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    ads.calls = {};
+    GlobalEventsListner::SetStatementPanel(
+        c.panel
+            ? GlobalEventsListner::StatementPanel([&shown](const std::string& text, float seconds) {
+                shown.push_back({text, seconds});
+              })
+            : nullptr);
+    ads.rewardedReady = c.ready;
+    listener.CallRewardedVideo(PayFirst());
+
+    ASSERT_EQ(c.texts, shown.size());
+    EXPECT_EQ(c.ready ? 0 : 1, ads.calls.LoadRewardedVideo);
+    if (c.texts > 0) {
+      EXPECT_EQ("等待广告正在加载！", shown[0].text);
+      EXPECT_EQ(8.0f, shown[0].seconds);
+    }
+    h.RunSeconds(10.0f);
+  }
+  GlobalEventsListner::SetStatementPanel(nullptr);
+}
+
+// An ad manager that keeps every payout it is handed, as an SDK that reports
+// a reward twice would.
+class KeepingMediation : public FakeMediation {
+ public:
+  std::vector<RewardUserDelegate> handed;
+  void ShowRewardedVideo(RewardUserDelegate _delegate) override {
+    ++calls.ShowRewardedVideo;
+    handed.push_back(std::move(_delegate));
+  }
+};
+
+TEST(RewardedVideoPayout, RunsOnceOnTheMainThreadWhereverAndHoweverOftenItIsReported) {
+  struct Case {
+    const char* name;
+    float timeScale;
+    bool fromSdkThread;
+    int reports;
+  };
+  const std::vector<Case> cases = {{"main thread", 1.0f, false, 1},
+                                   {"main thread, twice", 1.0f, false, 2},
+                                   {"sdk thread", 1.0f, true, 1},
+                                   {"sdk thread, twice", 1.0f, true, 2},
+                                   {"sdk thread while paused", 0.001f, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    KeepingMediation& ads = h.Create("Ads").AddComponent<KeepingMediation>();
+    ads.rewardedReady = true;
+    h.runtime.clock().timeScale = c.timeScale;
+    int paid = 0;
+    std::vector<std::thread::id> paidOn;
+    GlobalEventsListner::instance()->CallRewardedVideo([&] {
+      ++paid;
+      paidOn.push_back(std::this_thread::get_id());
+    });
+    ASSERT_EQ(1u, ads.handed.size());
+
+    for (int i = 0; i < c.reports; ++i) {
+      if (c.fromSdkThread) {
+        std::thread sdk(ads.handed[0]);
+        sdk.join();
+      } else {
+        ads.handed[0]();
+      }
+    }
+    EXPECT_EQ(c.fromSdkThread ? 0 : 1, paid) << "an SDK thread's report waits for a frame";
+    h.RunFrames(2);
+
+    EXPECT_EQ(1, paid);
+    EXPECT_EQ(std::vector<std::thread::id>{std::this_thread::get_id()}, paidOn);
+  }
 }
 
 TEST(RewardedVideoRetry, GoesToTheAdManagerAsItIsThen) {

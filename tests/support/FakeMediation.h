@@ -32,6 +32,7 @@ class FakeMediation : public game::MediationHandler {
     int ShowInterstitial = 0;
     int ShowSmallBanner = 0;
     int ShowMediumBanner = 0;
+    int ShowCustomMediumBanner = 0;
     int HideSmallBannerEvent = 0;
     int HideMediumBannerEvent = 0;
     int ShowRewardedVideo = 0;
@@ -100,6 +101,10 @@ class FakeMediation : public game::MediationHandler {
   void ShowMediumBanner(game::AdPosition pos) override {
     ++calls.ShowMediumBanner;
     lastMediumBannerPosition = pos;
+  }
+  void ShowCustomMediumBanner(game::AdPosition position) override {
+    ++calls.ShowCustomMediumBanner;
+    lastMediumBannerPosition = position;
   }
   void HideSmallBannerEvent() override { ++calls.HideSmallBannerEvent; }
   void HideMediumBannerEvent() override { ++calls.HideMediumBannerEvent; }

@@ -166,6 +166,19 @@ TEST_F(MenuTest, AVideoUnlockHidesTheLockAtOnceAndThePlayButtonWaitsForAPress) {
   EXPECT_TRUE(Active(menu->playButton));
 }
 
+TEST_F(MenuTest, AVideoStillLoadingSaysSoOnTheStatementPanelForEightSeconds) {
+  h.Create("Ads").AddComponent<testing_support::FakeMediation>();
+  h.RunFrames(1);
+  menu->DoubleCashOnRewardedAd();
+
+  EXPECT_TRUE(Active(menu->genericStatementPanel));
+  EXPECT_EQ(menu->genericStatement->text, "等待广告正在加载！");
+  h.RunSeconds(7.9f);
+  EXPECT_TRUE(Active(menu->genericStatementPanel));
+  h.RunSeconds(0.2f);
+  EXPECT_FALSE(Active(menu->genericStatementPanel));
+}
+
 TEST_F(MenuTest, ABlankNameStoresPlayer01) {
   for (const auto& [entered, stored] : std::vector<std::pair<std::string, std::string>>{
            {"   ", "Player01"}, {"", "Player01"}, {"\t\n", "Player01"}, {"Ann", "Ann"}}) {
