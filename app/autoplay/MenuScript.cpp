@@ -330,6 +330,11 @@ bool MenuScript::BuyCar(MenuStepReport& r) {
                         std::to_string(cash) + ": refused");
       Check(r, Shown("InsufficientCashText"), "the insufficient-cash notice shows");
       Check(r, !Owned(car.vehicleID) && Cash() == cash, "nothing is bought or paid");
+      // Read before going on, so the next pages open without it.
+      Check(r,
+            player_.WaitUntil([this] { return !Shown("InsufficientCashText"); },
+                              VehicleSelectionScript::kInsufficientCashSeconds + kLookSeconds),
+            "the notice goes");
     }
   }
   const int32_t chosen = runtime_.save().GetInt(savekeys::kSelectedVehicle);
