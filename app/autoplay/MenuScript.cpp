@@ -349,6 +349,7 @@ bool MenuScript::Colours(MenuStepReport& r) {
       !Press(r, "BodyColorTab") || !Check(r, Shown("BodyColorUI"), "the swatches show")) {
     return false;
   }
+  Check(r, !Shown("InsufficientCashText"), "no notice is left over from the car's page");
   VehicleSelectionScript& garage = *Garage();
   const VehicleSetting& car = garage.currentVehicle;
   auto bought = [&](int32_t id) {
