@@ -1,5 +1,7 @@
 #include "scenes/vehicles/FloatingCanvas.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"

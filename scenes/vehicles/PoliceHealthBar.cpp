@@ -1,3 +1,6 @@
+#include <string>
+#include <utility>
+
 #include "missions/NPC_Status.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
