@@ -21,6 +21,7 @@ bool FloatingTag::shown() const {
 bool FloatingTag::InView(const platform::Camera& camera) const {
   const platform::Vec3 position = transform().position();
   if (platform::Distance(position, camera.transform().position()) > maxDistance) return false;
+  if (!hidesBehindPlayer) return true;
   const platform::GameObject* player = PlayerVehicleObject();
   if (player == nullptr) return true;
   const platform::Transform& car = player->transform();

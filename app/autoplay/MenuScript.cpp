@@ -330,6 +330,11 @@ bool MenuScript::BuyCar(MenuStepReport& r) {
                         std::to_string(cash) + ": refused");
       Check(r, Shown("InsufficientCashText"), "the insufficient-cash notice shows");
       Check(r, !Owned(car.vehicleID) && Cash() == cash, "nothing is bought or paid");
+      // Read before going on, so the next pages open without it.
+      Check(r,
+            player_.WaitUntil([this] { return !Shown("InsufficientCashText"); },
+                              VehicleSelectionScript::kInsufficientCashSeconds + kLookSeconds),
+            "the notice goes");
     }
   }
   const int32_t chosen = runtime_.save().GetInt(savekeys::kSelectedVehicle);
@@ -344,6 +349,7 @@ bool MenuScript::Colours(MenuStepReport& r) {
       !Press(r, "BodyColorTab") || !Check(r, Shown("BodyColorUI"), "the swatches show")) {
     return false;
   }
+  Check(r, !Shown("InsufficientCashText"), "no notice is left over from the car's page");
   VehicleSelectionScript& garage = *Garage();
   const VehicleSetting& car = garage.currentVehicle;
   auto bought = [&](int32_t id) {

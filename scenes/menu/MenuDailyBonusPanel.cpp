@@ -65,6 +65,9 @@ void AddNotification(Runtime& rt, Transform& panel, MenuLayout& layout) {
 void BuildDailyBonusPanel(Runtime& rt, Transform& canvas, const std::vector<int32_t>& dailyRewards,
                           MenuLayout& layout) {
   GameObject& panel = Screen(rt, canvas, "DailyRewardPanel");
+  // Opaque: on the first start it opens over the name's entry, which is
+  // asked for once the bonus is closed.
+  panel.GetComponent<platform::Panel>()->color = kBackdrop;
   Transform& at = panel.transform();
   Label(rt, at, "Title", "每日奖励", {kTop, {0, 150}, {800, 100}}, 72);
   AddDays(rt, at, dailyRewards, layout);

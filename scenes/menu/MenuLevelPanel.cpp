@@ -18,8 +18,6 @@ using platform::Runtime;
 using platform::Transform;
 
 constexpr platform::Vec2 kGridSize{1000, 640};
-// Opaque, so the main menu and the showroom do not show through the levels.
-constexpr platform::Color kBackdrop{0.06f, 0.07f, 0.1f, 1.0f};
 constexpr platform::Color kSelectedMark{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr platform::Color kBarBack{0.25f, 0.27f, 0.3f, 1.0f};
 
@@ -79,6 +77,7 @@ LevelCard AddLevel(Runtime& rt, Transform& grid, Transform& panel, const MenuMod
 void BuildLevelPanel(Runtime& rt, Transform& canvas, const std::vector<MenuMode>& modes,
                      MenuLayout& layout) {
   GameObject& panel = Screen(rt, canvas, "ModesPanel");
+  // Opaque, so the main menu and the showroom do not show through the levels.
   panel.GetComponent<platform::Panel>()->color = kBackdrop;
   Transform& at = panel.transform();
   Label(rt, at, "Title", "选择模式", {kTop, {0, 100}, {800, 90}}, 64);

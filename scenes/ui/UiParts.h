@@ -36,6 +36,7 @@ inline constexpr platform::Vec2 kBottom{0.5f, 1.0f};
 inline constexpr platform::Vec2 kBottomRight{1.0f, 1.0f};
 
 inline constexpr platform::Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
+inline constexpr platform::Color kBackdrop{0.06f, 0.07f, 0.1f, 1.0f};  // nothing shows through
 inline constexpr platform::Color kCard{0.1f, 0.12f, 0.16f, 0.85f};
 inline constexpr platform::Color kButton{0.95f, 0.6f, 0.1f, 1.0f};
 

@@ -4,13 +4,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/vehicles/FloatingCanvas.h"
 #include "scenes/vehicles/VehicleParts.h"
-#include "world/FloatingTag.h"
 
 namespace game {
 namespace {
@@ -56,16 +55,8 @@ void AddRacerNameTag(platform::Runtime& runtime, platform::GameObject& car) {
     platform::log::Error("The " + car.name() + " has no NPC_Status; it gets no name tag");
     return;
   }
-  platform::GameObject& tag = runtime.CreateObject("NameTag", &car.transform());
-  tag.SetLayer(car.layer());
-  tag.transform().SetLocalPosition(platform::Vec3(0.0f, kTagHeight, 0.0f));
-  auto& canvas = tag.AddComponent<platform::Canvas>();
-  canvas.renderMode = platform::Canvas::RenderMode::WorldSpace;
-  auto& frame = tag.AddComponent<platform::RectTransform>();
-  frame.sizeDelta = kTagSize;
-  frame.pivot = Vec2(0.5f, 1.0f);  // grows upwards from its bottom edge, away from the roof
+  platform::GameObject& tag = AddFloatingCanvas(runtime, car, "NameTag", kTagHeight, kTagSize);
   tag.AddComponent<platform::Panel>().color = kCard;
-  tag.AddComponent<FloatingTag>();
 
   platform::GameObject& face = Cell(runtime, tag, "Face", kMargin, Vec2(kFaceSide, kFaceSide));
   status->npcRaceData.npcBehaviour = face.AddComponent<platform::Image>();

@@ -387,6 +387,8 @@ TEST(DriveMenu, FourRunsOnOneDirectoryKeepThePurchasesAndFollowTheDailyBonusStre
   EXPECT_EQ(first.Change("garage: buy a car with the reward", "playerVehicle1")["after"], "1")
       << "the second car bought on the first day";
   EXPECT_EQ(first.Change("level: unlock", "Level41")["after"], "1");
+  EXPECT_TRUE(first.StepOk("garage: colours and rims"))
+      << "the paint shop opens after the refused car's notice has gone";
   EXPECT_NE(first.run.output.find(": DailyBonus (none) -> 2026-03-01 10:00:01, Cash 500 -> 750"),
             std::string::npos)
       << first.run.output;

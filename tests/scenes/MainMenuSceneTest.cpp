@@ -22,7 +22,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/UiEventSystem.h"
 #include "scenes/Catalogue.h"
 #include "scenes/gameplay/GamePlayMissions.h"
@@ -198,6 +200,56 @@ TEST_F(MainMenuScene, TheLoadingPanelOpensGamePlayAndTheFirstStartShowsTheDailyB
   EXPECT_EQ(loading->loadingSceneName, "GamePlay");
   EXPECT_TRUE(h.runtime.scenes().IsRegistered(loading->loadingSceneName));
   EXPECT_TRUE(loading->useAsyncLoading);
+  ExpectNoErrors();
+}
+
+// Whether any of `object`'s own shapes can be seen: not covered by an opaque
+// panel or image drawn after it over the whole of its rectangle.
+bool SeenOnScreen(const platform::Canvas& canvas, const platform::GameObject& object) {
+  bool reached = false;
+  bool covered = false;
+  platform::Rect own;
+  canvas.ForEachElement([&](platform::GameObject& element, const platform::Rect& rect) {
+    if (&element == &object) {
+      reached = true;
+      own = rect;
+      return;
+    }
+    if (!reached || covered) return;
+    for (const platform::Graphic* shape : element.GetComponents<platform::Graphic>()) {
+      const bool opaque = (dynamic_cast<const platform::Panel*>(shape) != nullptr ||
+                           dynamic_cast<const platform::Image*>(shape) != nullptr) &&
+                          shape->isActiveAndEnabled() && shape->color.a >= 1.0f;
+      covered = covered || (opaque && rect.x <= own.x && rect.y <= own.y &&
+                            rect.x + rect.width >= own.x + own.width &&
+                            rect.y + rect.height >= own.y + own.height);
+    }
+  });
+  return reached && !covered;
+}
+
+// Both open by themselves on the first start: the bonus is what the player
+// sees, and the name entry comes up once the bonus is closed.
+TEST_F(MainMenuScene, OnTheFirstStartTheDailyBonusHidesTheNameEntryUntilItCloses) {
+  OpenMenu();
+  const platform::Canvas& canvas =
+      *h.runtime.Find("MainMenuCanvas")->GetComponent<platform::Canvas>();
+  ASSERT_NE(h.runtime.Find("DailyRewardPanel"), nullptr);
+  const platform::GameObject* namePanel = h.runtime.Find("EnterYourNamePanel");
+  ASSERT_NE(namePanel, nullptr) << "the menu asks for the name";
+  const std::vector<std::string> nameEntry{"Title", "NameField", "SaveNameButton"};
+  auto nameSeen = [&](const std::string& path) {
+    const platform::Transform* element = namePanel->transform().Find(path);
+    EXPECT_NE(element, nullptr) << path;
+    return element != nullptr && SeenOnScreen(canvas, element->gameObject());
+  };
+  for (const std::string& path : nameEntry) EXPECT_FALSE(nameSeen(path)) << path;
+  EXPECT_TRUE(SeenOnScreen(canvas, *h.runtime.Find("ClaimButton")));
+
+  Click("CloseDailyRewardButton");
+  h.RunFrames(1);
+  EXPECT_EQ(h.runtime.Find("DailyRewardPanel"), nullptr);
+  for (const std::string& path : nameEntry) EXPECT_TRUE(nameSeen(path)) << path;
   ExpectNoErrors();
 }
 

@@ -1,6 +1,6 @@
 // The tag that floats over a vehicle: it faces the main camera, keeps its
-// size on screen beyond fullSizeDistance, and hides beyond maxDistance or
-// behind the player's car.
+// size on screen beyond fullSizeDistance, and hides beyond maxDistance or,
+// unless told otherwise, behind the player's car.
 
 #include <gtest/gtest.h>
 
@@ -49,23 +49,29 @@ struct VisibilityCase {
   float playerYaw;  // degrees; the camera looks along +Z from the origin
   Vec3 tag;
   bool shown;
+  bool shownAnyway;  // by a tag that does not hide behind the player
 };
 
-TEST_F(FloatingTagScene, ShowsOnlyNearEnoughTagsAheadOfThePlayer) {
+TEST_F(FloatingTagScene, ShowsOnlyNearEnoughTagsAheadOfThePlayerUnlessToldToShowBehindIt) {
   player.transform().SetPosition({0.0f, 0.0f, 8.0f});
   const std::vector<VisibilityCase> cases{
-      {"ahead", 0.0f, {0.0f, 2.4f, 40.0f}, true},
-      {"just ahead", 0.0f, {2.0f, 2.4f, 8.5f}, true},
-      {"at the furthest distance", 0.0f, {0.0f, 0.0f, 150.0f}, true},
-      {"beyond the furthest distance", 0.0f, {0.0f, 0.0f, 150.5f}, false},
-      {"behind the player, ahead of the camera", 0.0f, {2.0f, 2.4f, 7.0f}, false},
-      {"ahead of a player turned round", 180.0f, {0.0f, 2.4f, 40.0f}, false},
-      {"beside a player turned to the right", 90.0f, {20.0f, 2.4f, 8.0f}, true},
-      {"left of a player turned to the right", 90.0f, {-20.0f, 2.4f, 40.0f}, false},
+      {"ahead", 0.0f, {0.0f, 2.4f, 40.0f}, true, true},
+      {"just ahead", 0.0f, {2.0f, 2.4f, 8.5f}, true, true},
+      {"at the furthest distance", 0.0f, {0.0f, 0.0f, 150.0f}, true, true},
+      {"beyond the furthest distance", 0.0f, {0.0f, 0.0f, 150.5f}, false, false},
+      {"behind the player, ahead of the camera", 0.0f, {2.0f, 2.4f, 7.0f}, false, true},
+      {"ahead of a player turned round", 180.0f, {0.0f, 2.4f, 40.0f}, false, true},
+      {"beside a player turned to the right", 90.0f, {20.0f, 2.4f, 8.0f}, true, true},
+      {"left of a player turned to the right", 90.0f, {-20.0f, 2.4f, 40.0f}, false, true},
+      {"behind the camera and far", 0.0f, {0.0f, 2.4f, -151.0f}, false, false},
   };
-  for (const VisibilityCase& c : cases) {
-    player.transform().SetEulerAngles({0.0f, c.playerYaw, 0.0f});
-    EXPECT_EQ(ShownAt(c.tag), c.shown) << c.what;
+  for (const bool hidesBehind : {true, false}) {
+    tag.hidesBehindPlayer = hidesBehind;
+    for (const VisibilityCase& c : cases) {
+      player.transform().SetEulerAngles({0.0f, c.playerYaw, 0.0f});
+      EXPECT_EQ(ShownAt(c.tag), hidesBehind ? c.shown : c.shownAnyway)
+          << c.what << (hidesBehind ? "" : ", shown behind the player");
+    }
   }
 }
 
