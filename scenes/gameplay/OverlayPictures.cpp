@@ -1,8 +1,6 @@
 #include "scenes/gameplay/OverlayPictures.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -24,14 +22,6 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kGold{1.0f, 0.8f, 0.15f, 1.0f};
 constexpr Color kDarkGold{0.55f, 0.35f, 0.05f, 1.0f};
 constexpr Color kNoticeCard{0.1f, 0.12f, 0.16f, 0.85f};
-
-std::shared_ptr<platform::Texture> Cached(
-    const std::string& name, const std::function<std::shared_ptr<platform::Texture>()>& paint) {
-  static std::map<std::string, std::shared_ptr<platform::Texture>> painted;
-  std::shared_ptr<platform::Texture>& slot = painted[name];
-  if (!slot) slot = paint();
-  return slot;
-}
 
 // --- faces ---------------------------------------------------------------------
 
@@ -167,7 +157,7 @@ std::shared_ptr<platform::Texture> MoodFace(Mood mood, int variant) {
                                           : Style{"Aggressive", &Aggressive};
   const int v = ((variant % kFaceVariants) + kFaceVariants) % kFaceVariants;
   const std::string name = std::string(style.name) + " " + std::to_string(v + 1);
-  return Cached(name, [&] {
+  return CachedPicture(name, [&] {
     PixelPainter face(kFaceSize, kFaceSize, kInk);
     style.paint(face, v);
     return face.Finish(name);
@@ -177,7 +167,7 @@ std::shared_ptr<platform::Texture> MoodFace(Mood mood, int variant) {
 std::shared_ptr<platform::Texture> CoinNotice(int multiplier) {
   const std::string caption = std::to_string(multiplier) + "x";
   const std::string name = "Coins " + caption;
-  return Cached(name, [&] {
+  return CachedPicture(name, [&] {
     PixelPainter notice(kNoticeWidth, kNoticeHeight, kInk);
     notice.RoundedBox({2, 2, kNoticeWidth - 4, kNoticeHeight - 4}, 18, kNoticeCard);
     Coin(notice, {46, 40});
@@ -188,7 +178,7 @@ std::shared_ptr<platform::Texture> CoinNotice(int multiplier) {
 
 std::shared_ptr<platform::Texture> Sparkle(int multiplier) {
   const std::string name = "Sparkle " + std::to_string(multiplier) + "x";
-  return Cached(name, [&] {
+  return CachedPicture(name, [&] {
     struct Twinkle {
       Vec2 at;
       float size;

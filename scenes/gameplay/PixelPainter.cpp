@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace game::scene {
 namespace {
@@ -95,6 +96,14 @@ std::shared_ptr<platform::Texture> PixelPainter::Finish(std::string name) const 
   texture->pixels.reserve(pixels_.size());
   for (const Color& pixel : pixels_) texture->pixels.push_back(platform::ToColor32(pixel));
   return texture;
+}
+
+std::shared_ptr<platform::Texture> CachedPicture(
+    const std::string& name, const std::function<std::shared_ptr<platform::Texture>()>& paint) {
+  static std::map<std::string, std::shared_ptr<platform::Texture>> painted;
+  std::shared_ptr<platform::Texture>& slot = painted[name];
+  if (!slot) slot = paint();
+  return slot;
 }
 
 }  // namespace game::scene

@@ -41,4 +41,9 @@ class PixelPainter {
   std::vector<platform::Color> pixels_;  // rows from the top
 };
 
+// The picture painted under `name`, painted by `paint` the first time it is asked for and
+// shared by every later scene build of the run.
+std::shared_ptr<platform::Texture> CachedPicture(
+    const std::string& name, const std::function<std::shared_ptr<platform::Texture>()>& paint);
+
 }  // namespace game::scene

@@ -1,7 +1,5 @@
 #include "scenes/menu/MenuPictures.h"
 
-#include <functional>
-#include <map>
 #include <string>
 
 #include "scenes/gameplay/PixelPainter.h"
@@ -27,14 +25,6 @@ constexpr Color kNight{0.07f, 0.08f, 0.14f, 1.0f};
 constexpr Color kRed{0.95f, 0.15f, 0.12f, 1.0f};
 constexpr Color kBlue{0.2f, 0.45f, 1.0f, 1.0f};
 constexpr Color kOrange{0.95f, 0.6f, 0.1f, 1.0f};
-
-std::shared_ptr<platform::Texture> Cached(
-    const std::string& name, const std::function<std::shared_ptr<platform::Texture>()>& paint) {
-  static std::map<std::string, std::shared_ptr<platform::Texture>> painted;
-  std::shared_ptr<platform::Texture>& slot = painted[name];
-  if (!slot) slot = paint();
-  return slot;
-}
 
 // Sky over grass with a road running to the horizon's middle.
 void Road(PixelPainter& p) {
@@ -83,7 +73,7 @@ void Checkpoint(PixelPainter& p) {
 }  // namespace
 
 std::shared_ptr<platform::Texture> LevelLock() {
-  return Cached("Level lock", [] {
+  return CachedPicture("Level lock", [] {
     PixelPainter lock(kLockSize, kLockSize, kInk);
     lock.Arc({32, 26}, 13, 180, 360, 4.5f, kInk);
     lock.Arc({32, 26}, 13, 180, 360, 2.5f, kSteel);  // the shackle
@@ -106,7 +96,7 @@ std::shared_ptr<platform::Texture> ModePicture(AiVehicleTypes kind) {
                       : kind == AiVehicleTypes::CopVehicles
                           ? Style{"Chase picture", &Chase}
                           : Style{"Checkpoint picture", &Checkpoint};
-  return Cached(style.name, [&] {
+  return CachedPicture(style.name, [&] {
     PixelPainter picture(kPictureWidth, kPictureHeight, kInk);
     style.paint(picture);
     return picture.Finish(style.name);
