@@ -30,6 +30,7 @@
 namespace platform {
 
 class Camera;
+class Frustum;
 class Light;
 class Material;
 class Runtime;
@@ -76,7 +77,9 @@ class Renderer : public RuntimeModule {
   void DrawShadows(const View& focus, const Sun& sun);
   void DrawCamera(const Camera& camera, const View& view, const Sun& sun);
   void SetLook(DrawItem& item, const Material& material);
-  int PassOf(const DrawItem& item) const;
+  int PassOf(const DrawItem& item, bool highlights) const;
+  static bool Shows(const Camera& camera, const View& view, const Frustum& frustum,
+                    const DrawItem& item);
   void DrawMeshes(const Camera& camera, const View& view, const Sun& sun);
   void DrawMeshesWith(const gl::GlProgram& program, std::vector<uint32_t>& items, bool textured,
                       const View& view, const Sun& sun, int lightCount);

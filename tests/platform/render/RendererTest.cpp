@@ -165,6 +165,27 @@ TEST_F(Drawing, WhatIsBehindTheCameraOrPastItsLayersDistanceIsCulled) {
   EXPECT_EQ(renderer->stats().objectsDrawn, 0);
 }
 
+// 60 degrees of view over 90 pixels: at 10 m a sphere of radius r spans
+// r * 90 / (10 * tan 30) pixels, 1.56 for each 10 cm of radius.
+TEST_F(Drawing, WhatSpansFewerPixelsThanTheCamerasSmallestIsCulled) {
+  platform::Camera& camera = AddCamera();
+  camera.smallestPixels = 4.0f;
+  struct Case {
+    float size;  // m, a cube's side: its bounding sphere's radius is 0.87 of it
+    float distance;
+    bool drawn;
+  };
+  for (const Case& c : {Case{0.2f, 10.0f, false}, Case{0.4f, 10.0f, true}, Case{0.4f, 40.0f, false},
+                        Case{2.0f, 40.0f, true}}) {
+    platform::MeshRenderer& box =
+        AddBox(Vec3(0.0f, 0.0f, c.distance), Paint(Color::white), Vec3(c.size));
+    DrawFrame();
+    EXPECT_EQ(renderer->stats().objectsDrawn, c.drawn ? 1 : 0)
+        << c.size << " m at " << c.distance << " m";
+    h.runtime.Destroy(&box.gameObject());
+  }
+}
+
 TEST_F(Drawing, ThousandsOfPropsCostAFewDrawCalls) {
   AddCamera();
   auto tree = std::make_shared<platform::Mesh>("Tree");
@@ -220,6 +241,12 @@ TEST_F(Drawing, ABoxCastsItsShadowOnTheGround) {
   EXPECT_PIXEL_NEAR(Pixel(open, kHeight / 2), (Color{sunlit, sunlit, sunlit, 1.0f}));
   EXPECT_PIXEL_NEAR(Pixel(shadowed, kHeight / 2), (Color{0.2f, 0.2f, 0.2f, 1.0f}));
 
+  camera.sunShadows = false;
+  DrawFrame();
+  EXPECT_PIXEL_NEAR(Pixel(shadowed, kHeight / 2), (Color{sunlit, sunlit, sunlit, 1.0f}))
+      << "a camera without the sun's shadows";
+
+  camera.sunShadows = true;
   box.castShadows = false;
   DrawFrame();
   EXPECT_PIXEL_NEAR(Pixel(shadowed, kHeight / 2), (Color{sunlit, sunlit, sunlit, 1.0f}));
