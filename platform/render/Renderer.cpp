@@ -278,7 +278,9 @@ void Renderer::DrawShadows(const View& focus, const Sun& sun) {
   const Frustum volume(shadowMap_->viewProjection());
   visible_.clear();
   for (uint32_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].castShadows && volume.Intersects(items_[i].centre, items_[i].radius)) {
+    const DrawItem& item = items_[i];
+    if (item.castShadows && item.radius >= settings.smallestShadowCaster &&
+        volume.Intersects(item.centre, item.radius)) {
       visible_.push_back(i);
     }
   }

@@ -40,6 +40,9 @@ struct RendererSettings {
   bool shadows = true;
   int shadowMapSize = 512;       // texels a side
   float shadowDistance = 40.0f;  // m either side of the spot the main camera looks at
+  // m of bounding radius: smaller casters (a wheel, a lamp's glass) would
+  // shade a few texels of the map at most, so they cast none.
+  float smallestShadowCaster = 0.5f;
 };
 
 // What the last frame cost.

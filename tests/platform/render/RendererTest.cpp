@@ -2,8 +2,8 @@
 // colour, lit on the face that the sun shines on, recoloured the frame its
 // material changes; cameras in depth order in their rectangles; culling of
 // what is behind the camera or past its layer's distance; thousands of
-// props in a few draw calls; a shadow on the ground; the blur; and no GL
-// object left behind when scenes come and go.
+// props in a few draw calls; a shadow on the ground and which casters cast
+// it; the blur; and no GL object left behind when scenes come and go.
 
 #include <gtest/gtest.h>
 
@@ -250,6 +250,29 @@ TEST_F(Drawing, ABoxCastsItsShadowOnTheGround) {
   box.castShadows = false;
   DrawFrame();
   EXPECT_PIXEL_NEAR(Pixel(shadowed, kHeight / 2), (Color{sunlit, sunlit, sunlit, 1.0f}));
+}
+
+// The map covers 40 m either side of the spot 32 m ahead of the camera: what
+// lies outside it, or is too small to shade a texel, is not drawn into it.
+TEST_F(Drawing, OnlyCastersOverTheShadowMapAndLargeEnoughCast) {
+  renderer->settings.shadows = true;
+  AddCamera();
+  AddSun(Vec3(45.0f, 90.0f, 0.0f), 0.8f);
+  struct Case {
+    Vec3 at;
+    float size;  // m, a cube's side
+    bool casts;
+  };
+  for (const Case& c :
+       {Case{Vec3(0.0f, 1.0f, 10.0f), 2.0f, true}, Case{Vec3(0.0f, 1.0f, 10.0f), 0.4f, false},
+        Case{Vec3(0.0f, 1.0f, 300.0f), 2.0f, false},
+        Case{Vec3(200.0f, 1.0f, 10.0f), 2.0f, false}}) {
+    platform::MeshRenderer& box = AddBox(c.at, Paint(Color::white), Vec3(c.size));
+    DrawFrame();
+    EXPECT_EQ(renderer->stats().shadowCasters, c.casts ? 1 : 0)
+        << c.size << " m at " << c.at.x << ", " << c.at.z;
+    h.runtime.Destroy(&box.gameObject());
+  }
 }
 
 TEST_F(Drawing, TheCamerasBlurSoftensAnEdgeOnlyWhileItIsOn) {
