@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,6 +24,11 @@ float Camera::CullDistance(int layer) const {
   if (layer < 0 || layer >= kLayerCount) return farClipPlane;
   const float distance = layerCullDistances[static_cast<size_t>(layer)];
   return distance > 0.0f ? std::min(distance, farClipPlane) : farClipPlane;
+}
+
+float Camera::PixelsAcross(float radius, float distance, float pictureHeight) const {
+  const float halfHeight = std::tan(glm::radians(Clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  return radius * pictureHeight / (std::max({distance, nearClipPlane, 0.01f}) * halfHeight);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -44,10 +44,20 @@ class Camera : public Component {
   ClearFlags clearFlags = ClearFlags::Skybox;
   ViewportRect rect;
   uint32_t cullingMask = 0xffffffffu;  // bit i: objects of layer i are drawn
+  // Objects whose bounding sphere spans fewer pixels of the camera's picture
+  // than this are not drawn; 0 draws them however small.
+  float smallestPixels = 0.0f;
+  // The sun's shadows and highlights on what the camera draws; a view from
+  // high above, a few pixels a metre, shows neither.
+  bool sunShadows = true;
+  bool highlights = true;
 
   // How far objects of a layer are drawn: its cull distance when positive,
   // never beyond the far plane; the far plane for 0 and for unknown layers.
   float CullDistance(int layer) const;
+  // Pixels across that a sphere of `radius` at `distance` spans on a picture
+  // `pictureHeight` pixels high.
+  float PixelsAcross(float radius, float distance, float pictureHeight) const;
   // GL's perspective projection for a viewport of this width / height.
   Mat4 ProjectionMatrix(float aspect) const;
   // GL's view matrix for a camera placed at `position` turned by `rotation`:

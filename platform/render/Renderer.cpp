@@ -106,6 +106,7 @@ struct Renderer::View {
   Vec3 position{0.0f};
   Vec3 forward{0.0f, 0.0f, 1.0f};
   int x = 0, y = 0, width = 1, height = 1;  // pixels of the scene picture
+  bool shadows = false;                     // the sun's shadow map is drawn and the camera shows it
 };
 
 Renderer::Renderer(Runtime& runtime, RendererSettings s)
@@ -264,6 +265,7 @@ Renderer::View Renderer::MakeView(const Camera& camera, float fraction) const {
   v.projection =
       camera.ProjectionMatrix(static_cast<float>(v.width) / static_cast<float>(v.height));
   v.viewProjection = v.projection * v.view;
+  v.shadows = shadowsDrawn_ && camera.sunShadows;
   return v;
 }
 
@@ -276,7 +278,9 @@ void Renderer::DrawShadows(const View& focus, const Sun& sun) {
   const Frustum volume(shadowMap_->viewProjection());
   visible_.clear();
   for (uint32_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].castShadows && volume.Intersects(items_[i].centre, items_[i].radius)) {
+    const DrawItem& item = items_[i];
+    if (item.castShadows && item.radius >= settings.smallestShadowCaster &&
+        volume.Intersects(item.centre, item.radius)) {
       visible_.push_back(i);
     }
   }
@@ -326,9 +330,19 @@ void Renderer::DrawCamera(const Camera& camera, const View& view, const Sun& sun
 }
 
 // Which of passes_ an item goes to, by bit: 1 textured, 2 glossy, 4 overlay.
-int Renderer::PassOf(const DrawItem& item) const {
-  return (item.texture != textures_.white() ? 1 : 0) | (item.glossiness > 0.0f ? 2 : 0) |
-         (item.overlay ? 4 : 0);
+int Renderer::PassOf(const DrawItem& item, bool highlights) const {
+  return (item.texture != textures_.white() ? 1 : 0) |
+         (highlights && item.glossiness > 0.0f ? 2 : 0) | (item.overlay ? 4 : 0);
+}
+
+bool Renderer::Shows(const Camera& camera, const View& view, const Frustum& frustum,
+                     const DrawItem& item) {
+  if ((camera.cullingMask & (1u << item.layer)) == 0) return false;
+  if (!frustum.Intersects(item.centre, item.radius)) return false;
+  const float distance = Distance(view.position, item.centre);
+  return distance - item.radius <= camera.CullDistance(item.layer) &&
+         camera.PixelsAcross(item.radius, distance, static_cast<float>(view.height)) >=
+             camera.smallestPixels;
 }
 
 void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun) {
@@ -336,13 +350,8 @@ void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun
   for (std::vector<uint32_t>& pass : passes_) pass.clear();
   int drawn = 0;
   for (uint32_t i = 0; i < items_.size(); ++i) {
-    const DrawItem& item = items_[i];
-    const bool shown =
-        (camera.cullingMask & (1u << item.layer)) != 0 &&
-        frustum.Intersects(item.centre, item.radius) &&
-        Distance(view.position, item.centre) - item.radius <= camera.CullDistance(item.layer);
-    if (!shown) continue;
-    passes_[PassOf(item)].push_back(i);
+    if (!Shows(camera, view, frustum, items_[i])) continue;
+    passes_[PassOf(items_[i], camera.highlights)].push_back(i);
     ++drawn;
   }
   stats_.objectsDrawn += drawn;
@@ -354,7 +363,7 @@ void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun
   glFrontFace(GL_CW);  // counter-clockwise in the engine's space turns clockwise in GL's
   glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowMap_->texture() : noShadows_.texture());
+  glBindTexture(GL_TEXTURE_2D, view.shadows ? shadowMap_->texture() : noShadows_.texture());
   const int lightCount = GatherLights(view);
   const RenderSettings* scene = runtime_.GetModule<RenderSettings>();
   const int variant =
@@ -407,8 +416,7 @@ int Renderer::GatherLights(const View& view) {
 void Renderer::SetUniforms(const gl::GlProgram& program, const View& view, const Sun& sun,
                            int lightCount) const {
   SetMatrix(program, "viewProjection", view.viewProjection);
-  SetMatrix(program, "sunViewProjection",
-            shadowsDrawn_ ? shadowMap_->viewProjection() : Mat4(1.0f));
+  SetMatrix(program, "sunViewProjection", view.shadows ? shadowMap_->viewProjection() : Mat4(1.0f));
   SetVec3(program, "towardsSun", sun.towards);
   SetVec3(program, "sunColour", sun.colour);
   SetVec3(program, "cameraPosition", view.position);

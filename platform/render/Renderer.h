@@ -30,6 +30,7 @@
 namespace platform {
 
 class Camera;
+class Frustum;
 class Light;
 class Material;
 class Runtime;
@@ -39,6 +40,9 @@ struct RendererSettings {
   bool shadows = true;
   int shadowMapSize = 512;       // texels a side
   float shadowDistance = 40.0f;  // m either side of the spot the main camera looks at
+  // m of bounding radius: smaller casters (a wheel, a lamp's glass) would
+  // shade a few texels of the map at most, so they cast none.
+  float smallestShadowCaster = 0.5f;
 };
 
 // What the last frame cost.
@@ -76,7 +80,9 @@ class Renderer : public RuntimeModule {
   void DrawShadows(const View& focus, const Sun& sun);
   void DrawCamera(const Camera& camera, const View& view, const Sun& sun);
   void SetLook(DrawItem& item, const Material& material);
-  int PassOf(const DrawItem& item) const;
+  int PassOf(const DrawItem& item, bool highlights) const;
+  static bool Shows(const Camera& camera, const View& view, const Frustum& frustum,
+                    const DrawItem& item);
   void DrawMeshes(const Camera& camera, const View& view, const Sun& sun);
   void DrawMeshesWith(const gl::GlProgram& program, std::vector<uint32_t>& items, bool textured,
                       const View& view, const Sun& sun, int lightCount);

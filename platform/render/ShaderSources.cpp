@@ -108,7 +108,11 @@ uniform vec4 lightDirections[8];  // spot axis
 out vec4 fragColour;
 
 void main() {
-  float sunlit = texture(shadowMap, vec3(shadowPosition.xy, min(shadowPosition.z, 1.0)));
+  // Lit outside the map: those pixels need not read it.
+  float sunlit = 1.0;
+  if (all(lessThan(abs(shadowPosition.xy - 0.5), vec2(0.5)))) {
+    sunlit = texture(shadowMap, vec3(shadowPosition.xy, min(shadowPosition.z, 1.0)));
+  }
   vec3 colour = ambientLit + sunLit * sunlit;
 #ifdef POINT_LIGHTS
   vec3 n = normalize(worldNormal);

@@ -49,6 +49,12 @@ constexpr platform::Color kRouteColour{0.1f, 0.85f, 1.0f, 1.0f};
 constexpr platform::ViewportRect kMinimapRect{0.78f, 0.52f, 0.2f, 0.32f};
 constexpr platform::Color kMinimapBackground{0.08f, 0.09f, 0.11f, 1.0f};
 constexpr uint32_t kMinimapOnly = 1u << layers::kMinimap;
+// The minimap shows the roads, the blocks, the cars and the route: at a few
+// pixels a metre props, street furniture and trees are specks, and so are a
+// car's small parts (its body stays), which the size limit leaves out.
+constexpr uint32_t kMinimapShows =
+    (1u << layers::kRoad) | (1u << layers::kBuilding) | (1u << layers::kVehicle) | kMinimapOnly;
+constexpr float kMinimapSmallestPixels = 2.0f;
 // Degrees: the blocks around the player from the map's height, not the whole town.
 constexpr float kMinimapFieldOfView = 25.0f;
 
@@ -112,6 +118,10 @@ GameObject& BuildMinimap(Runtime& runtime) {
   camera.rect = kMinimapRect;
   camera.clearFlags = platform::Camera::ClearFlags::SolidColor;
   camera.backgroundColor = kMinimapBackground;
+  camera.cullingMask = kMinimapShows;
+  camera.smallestPixels = kMinimapSmallestPixels;
+  camera.sunShadows = false;
+  camera.highlights = false;
   map.mapCamera = &lens;
 
   GameObject& route = runtime.CreateObject("MinimapRoute", &minimap.transform());

@@ -27,6 +27,7 @@
 #include "platform/render/BlurEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -588,6 +589,33 @@ TEST_F(GamePlayScene, TheMinimapHasItsCornerAndOnlyItDrawsTheRoute) {
   EXPECT_GT(r.width * r.height, 0.0f);
   EXPECT_LT(r.width * r.height, 0.15f) << "a corner, not the screen";
   EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= 1.0f && r.y + r.height <= 1.0f);
+}
+
+// From the map's height props, street furniture and trees are specks: the
+// minimap leaves them to the chase camera and keeps the roads, blocks and cars.
+TEST_F(GamePlayScene, TheMinimapLeavesThePropsToTheChaseCamera) {
+  const auto* map = h.runtime.FindObjectOfType<game::MapScript>(true);
+  ASSERT_TRUE(map != nullptr && map->mapCamera);
+  const auto* minimap = map->mapCamera->GetComponent<platform::Camera>();
+  const auto* chase = vehicles.activeMainCamera->GetComponent<platform::Camera>();
+  ASSERT_NE(minimap, nullptr);
+  for (const char* group : {"SidewalkProps", "RoadWorks", "StreetFurniture"}) {
+    const GameObject* root = h.runtime.Find(group);
+    ASSERT_NE(root, nullptr) << group;
+    const auto renderers = root->GetComponentsInChildren<platform::MeshRenderer>(true);
+    EXPECT_FALSE(renderers.empty()) << group;
+    for (const platform::MeshRenderer* r : renderers) {
+      const uint32_t layer = 1u << r->gameObject().layer();
+      EXPECT_EQ(minimap->cullingMask & layer, 0u) << group << ": " << r->gameObject().name();
+      EXPECT_NE(chase->cullingMask & layer, 0u) << group << ": " << r->gameObject().name();
+    }
+  }
+  for (int shown : {game::layers::kRoad, game::layers::kBuilding, game::layers::kVehicle}) {
+    EXPECT_NE(minimap->cullingMask & (1u << shown), 0u) << "layer " << shown;
+  }
+  EXPECT_GT(minimap->smallestPixels, 0.0f) << "a car's small parts are left out";
+  EXPECT_FALSE(minimap->sunShadows);
+  EXPECT_FALSE(minimap->highlights);
 }
 
 TEST(GamePlaySceneSky, IsAGradientWithItsExposure) {

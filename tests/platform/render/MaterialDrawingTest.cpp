@@ -1,6 +1,6 @@
 // What a renderer's materials draw: material i on the mesh's sub-mesh i and
 // the ones past the last sub-mesh over it; emission unlit; a sun highlight
-// by glossiness.
+// by glossiness, unless the camera shows none.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +109,18 @@ TEST_F(MaterialDrawing, GlossyFacesShowTheSunsHighlightAndMatteOnesNone) {
     EXPECT_PIXEL_NEAR(Centre(), (Color{c.seen, c.seen, c.seen, 1.0f}))
         << "glossiness " << c.glossiness;
   }
+}
+
+// A map seen from high above has no use for the sun's highlight.
+TEST_F(MaterialDrawing, ACameraWithoutHighlightsShowsAGlossyFaceMatte) {
+  scene->ambientLight = Color::black;
+  AddSun(Vec3(0.0f), 0.5f);
+  auto paint = Paint(Color{0.2f, 0.2f, 0.2f, 1.0f});
+  paint->SetFloat(Material::kGlossiness, 0.8f);
+  AddBox(Vec3(0.0f, 0.0f, 5.0f), paint);
+  platform::Camera::allCameras().front()->highlights = false;
+  DrawFrame();
+  EXPECT_PIXEL_NEAR(Centre(), (Color{0.1f, 0.1f, 0.1f, 1.0f}));
 }
 
 // The spot is worked out for each pixel: in the middle of a face far wider

@@ -2,8 +2,8 @@
 // colour, lit on the face that the sun shines on, recoloured the frame its
 // material changes; cameras in depth order in their rectangles; culling of
 // what is behind the camera or past its layer's distance; thousands of
-// props in a few draw calls; a shadow on the ground; the blur; and no GL
-// object left behind when scenes come and go.
+// props in a few draw calls; a shadow on the ground and which casters cast
+// it; the blur; and no GL object left behind when scenes come and go.
 
 #include <gtest/gtest.h>
 
@@ -165,6 +165,27 @@ TEST_F(Drawing, WhatIsBehindTheCameraOrPastItsLayersDistanceIsCulled) {
   EXPECT_EQ(renderer->stats().objectsDrawn, 0);
 }
 
+// 60 degrees of view over 90 pixels: at 10 m a sphere of radius r spans
+// r * 90 / (10 * tan 30) pixels, 1.56 for each 10 cm of radius.
+TEST_F(Drawing, WhatSpansFewerPixelsThanTheCamerasSmallestIsCulled) {
+  platform::Camera& camera = AddCamera();
+  camera.smallestPixels = 4.0f;
+  struct Case {
+    float size;  // m, a cube's side: its bounding sphere's radius is 0.87 of it
+    float distance;
+    bool drawn;
+  };
+  for (const Case& c : {Case{0.2f, 10.0f, false}, Case{0.4f, 10.0f, true}, Case{0.4f, 40.0f, false},
+                        Case{2.0f, 40.0f, true}}) {
+    platform::MeshRenderer& box =
+        AddBox(Vec3(0.0f, 0.0f, c.distance), Paint(Color::white), Vec3(c.size));
+    DrawFrame();
+    EXPECT_EQ(renderer->stats().objectsDrawn, c.drawn ? 1 : 0)
+        << c.size << " m at " << c.distance << " m";
+    h.runtime.Destroy(&box.gameObject());
+  }
+}
+
 TEST_F(Drawing, ThousandsOfPropsCostAFewDrawCalls) {
   AddCamera();
   auto tree = std::make_shared<platform::Mesh>("Tree");
@@ -220,9 +241,38 @@ TEST_F(Drawing, ABoxCastsItsShadowOnTheGround) {
   EXPECT_PIXEL_NEAR(Pixel(open, kHeight / 2), (Color{sunlit, sunlit, sunlit, 1.0f}));
   EXPECT_PIXEL_NEAR(Pixel(shadowed, kHeight / 2), (Color{0.2f, 0.2f, 0.2f, 1.0f}));
 
+  camera.sunShadows = false;
+  DrawFrame();
+  EXPECT_PIXEL_NEAR(Pixel(shadowed, kHeight / 2), (Color{sunlit, sunlit, sunlit, 1.0f}))
+      << "a camera without the sun's shadows";
+
+  camera.sunShadows = true;
   box.castShadows = false;
   DrawFrame();
   EXPECT_PIXEL_NEAR(Pixel(shadowed, kHeight / 2), (Color{sunlit, sunlit, sunlit, 1.0f}));
+}
+
+// The map covers 40 m either side of the spot 32 m ahead of the camera: what
+// lies outside it, or is too small to shade a texel, is not drawn into it.
+TEST_F(Drawing, OnlyCastersOverTheShadowMapAndLargeEnoughCast) {
+  renderer->settings.shadows = true;
+  AddCamera();
+  AddSun(Vec3(45.0f, 90.0f, 0.0f), 0.8f);
+  struct Case {
+    Vec3 at;
+    float size;  // m, a cube's side
+    bool casts;
+  };
+  for (const Case& c :
+       {Case{Vec3(0.0f, 1.0f, 10.0f), 2.0f, true}, Case{Vec3(0.0f, 1.0f, 10.0f), 0.4f, false},
+        Case{Vec3(0.0f, 1.0f, 300.0f), 2.0f, false},
+        Case{Vec3(200.0f, 1.0f, 10.0f), 2.0f, false}}) {
+    platform::MeshRenderer& box = AddBox(c.at, Paint(Color::white), Vec3(c.size));
+    DrawFrame();
+    EXPECT_EQ(renderer->stats().shadowCasters, c.casts ? 1 : 0)
+        << c.size << " m at " << c.at.x << ", " << c.at.z;
+    h.runtime.Destroy(&box.gameObject());
+  }
 }
 
 TEST_F(Drawing, TheCamerasBlurSoftensAnEdgeOnlyWhileItIsOn) {
