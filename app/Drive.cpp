@@ -224,8 +224,7 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
   if (args.hasLevel || args.hasVehicle || args.hasMaxSeconds || args.hasMultiplier || args.paused) {
     std::fprintf(
         stderr,
-        "--level, --vehicle, --max-seconds, --multiplier and --paused do not apply to --play %s
-",
+        "--level, --vehicle, --max-seconds, --multiplier and --paused do not apply to --play %s\n",
         args.play.c_str());
     return autoplay::kExitBadArguments;
   }
