@@ -253,10 +253,15 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
   options.seed = args.hasSeed ? args.seed : std::random_device{}();
   options.dataDirectory = directory;
   options.view = view.get();
+  std::optional<platform::sdk::SdkBehaviour> ads;
+  if (args.hasAds) {
+    ads = SdkBehaviourOf(args, options.seed);
+    options.sdk = *ads;
+  }
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::MenuRunResult result =
       args.play == kStartPlay
-          ? autoplay::RunStart({options.seed, options.dataDirectory, options.view})
+          ? autoplay::RunStart({options.seed, options.dataDirectory, options.view, ads})
           : autoplay::RunMenu(options);
   if (!args.screenshot.empty()) {
     if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
