@@ -11,8 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/sdk/ads/BannerView.h"
 #include "platform/sdk/ads/FullScreenAd.h"
-#include "platform/sdk/ads/MainThreadQueue.h"
 #include "platform/sdk/ads/MobileAds.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 namespace game {
 namespace sdk = platform::sdk;
@@ -54,7 +54,7 @@ void LogPaid(const char* what, const sdk::AdValue& value) {
 
 // The app-state step: the log line where the SDK calls, the rest on the main
 // thread at the next frame.
-void AppStateChanged(sdk::MainThreadQueue& mainThread, platform::Ref<AdmobAdsManager> manager,
+void AppStateChanged(platform::MainThreadQueue& mainThread, platform::Ref<AdmobAdsManager> manager,
                      sdk::AppState state) {
   Logging::Log(std::string("App State is ") + sdk::AppStateName(state));
   mainThread.Post([manager, state] {

@@ -20,10 +20,13 @@
 #include "platform/device/LocalClock.h"
 #include "platform/sdk/ads/AdTypes.h"
 
+namespace platform {
+class MainThreadQueue;
+}  // namespace platform
+
 namespace platform::sdk {
 class BannerView;
 class FullScreenAd;
-class MainThreadQueue;
 class MobileAds;
 }  // namespace platform::sdk
 
@@ -130,7 +133,7 @@ class AdmobAdsManager : public MediationHandler {
                        std::optional<platform::sdk::AdError> error);
   void OnRewardEarned();
 
-  std::shared_ptr<platform::sdk::MainThreadQueue> mainThread_;
+  std::shared_ptr<platform::MainThreadQueue> mainThread_;
 };
 
 }  // namespace game

@@ -24,12 +24,12 @@ void ConsentFormPanel::OnCreated() {
 
 void ConsentFormPanel::OnDestroyed() {
   if (auto* sdk = runtime().GetModule<platform::sdk::ConsentSdk>()) sdk->SetFormPresenter(nullptr);
-  work_->RunPending();  // a form asked for just now gets its answer too
+  work_->Drain();  // a form asked for just now gets its answer too
   if (answer_) std::exchange(answer_, nullptr)(ConsentAnswer::Close);
 }
 
 void ConsentFormPanel::OnTick() {
-  work_->RunPending();
+  work_->Drain();
 }
 
 void ConsentFormPanel::Open(ConsentFormKind kind, ConsentAnswerFn answer) {

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "ads/MainThreadWork.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/sdk/consent/ConsentTypes.h"
+#include "platform/tasks/MainThreadQueue.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -44,7 +44,7 @@ class ConsentFormPanel : public platform::Component {
   void Open(platform::sdk::ConsentFormKind kind, platform::sdk::ConsentAnswerFn answer);
   void Answer(platform::sdk::ConsentAnswer answer);
 
-  std::shared_ptr<MainThreadWork> work_ = std::make_shared<MainThreadWork>();
+  std::shared_ptr<platform::MainThreadQueue> work_ = std::make_shared<platform::MainThreadQueue>();
   platform::sdk::ConsentAnswerFn answer_;
 };
 

@@ -36,7 +36,7 @@ void GDPRS::OnFirstTick() {
 }
 
 void GDPRS::OnTick() {
-  work_->RunPending();
+  work_->Drain();
 }
 
 void GDPRS::askconsentagain() {

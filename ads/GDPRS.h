@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "ads/MainThreadWork.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 namespace platform::sdk {
 class ConsentForm;
@@ -53,7 +53,7 @@ class GDPRS : public platform::Component {
   void FormDismissed(const std::optional<platform::sdk::ConsentError>& error);
 
   static platform::Ref<GDPRS> instance_;
-  std::shared_ptr<MainThreadWork> work_ = std::make_shared<MainThreadWork>();
+  std::shared_ptr<platform::MainThreadQueue> work_ = std::make_shared<platform::MainThreadQueue>();
 };
 
 }  // namespace game

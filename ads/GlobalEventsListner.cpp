@@ -3,11 +3,9 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -34,8 +32,7 @@ void Guarded(Step&& step) {
 
 platform::Ref<GlobalEventsListner> GlobalEventsListner::instance_;
 GlobalEventsListner::StatementPanel GlobalEventsListner::statementPanel_;
-std::mutex GlobalEventsListner::earnedMutex_;
-std::vector<MediationHandler::RewardUserDelegate> GlobalEventsListner::earned_;
+platform::MainThreadQueue GlobalEventsListner::earned_;
 
 void GlobalEventsListner::SetStatementPanel(StatementPanel panel) {
   statementPanel_ = std::move(panel);
@@ -89,18 +86,12 @@ MediationHandler::RewardUserDelegate GlobalEventsListner::PayOnceOnMainThread(
       payout();
       return;
     }
-    const std::lock_guard<std::mutex> lock(earnedMutex_);
-    earned_.push_back(payout);
+    earned_.Post(payout);
   };
 }
 
 void GlobalEventsListner::OnTick() {
-  std::vector<MediationHandler::RewardUserDelegate> due;
-  {
-    const std::lock_guard<std::mutex> lock(earnedMutex_);
-    due.swap(earned_);
-  }
-  for (const MediationHandler::RewardUserDelegate& payout : due) payout();
+  earned_.Drain();
 }
 
 platform::ResumableTask<> GlobalEventsListner::RetryRewardedVideo(

@@ -4,13 +4,12 @@
 // once created.
 
 #include <functional>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "ads/MediationHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/tasks/MainThreadQueue.h"
 #include "platform/tasks/ResumableTask.h"
 
 namespace game {
@@ -47,9 +46,8 @@ class GlobalEventsListner : public platform::Component {
   static platform::ResumableTask<> RetryRewardedVideo(MediationHandler::RewardUserDelegate adEvent);
   static platform::Ref<GlobalEventsListner> instance_;
   static StatementPanel statementPanel_;
-  static std::mutex earnedMutex_;
   // Payouts earned on another thread, waiting for the next frame.
-  static std::vector<MediationHandler::RewardUserDelegate> earned_;
+  static platform::MainThreadQueue earned_;
 };
 
 }  // namespace game

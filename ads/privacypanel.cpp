@@ -28,7 +28,7 @@ void privacypanel::OnFirstTick() {
 }
 
 void privacypanel::OnTick() {
-  work_->RunPending();
+  work_->Drain();
 }
 
 void privacypanel::ShowPrivacyOptionsForm() {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "ads/MainThreadWork.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/tasks/MainThreadQueue.h"
 #include "platform/ui/Button.h"
 
 namespace game {
@@ -27,7 +27,7 @@ class privacypanel : public platform::Component {
  private:
   bool OptionsRequired() const;
 
-  std::shared_ptr<MainThreadWork> work_ = std::make_shared<MainThreadWork>();
+  std::shared_ptr<platform::MainThreadQueue> work_ = std::make_shared<platform::MainThreadQueue>();
 };
 
 }  // namespace game

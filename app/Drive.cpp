@@ -47,6 +47,7 @@
 #include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MenuRun.h"
+#include "app/autoplay/SimulatedAds.h"
 #include "app/autoplay/StartRun.h"
 #include "app/window/WindowedPlay.h"
 #include "core/GameManager.h"
@@ -58,6 +59,7 @@
 #include "platform/save/DataDirectory.h"
 #include "platform/save/DataDirectoryLock.h"
 #include "platform/save/SqliteSaveStore.h"
+#include "platform/sdk/behaviour/SdkBehaviour.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -78,6 +80,7 @@ struct Arguments {
   uint64_t seed = 0;
   float maxSeconds = 0.0f;
   int32_t multiplier = 0;
+  std::string ads;
   std::string summary;
   std::string screenshot;
   float afterSeconds = 0.0f;
@@ -87,6 +90,7 @@ struct Arguments {
   bool hasSeed = false;
   bool hasMaxSeconds = false;
   bool hasMultiplier = false;
+  bool hasAds = false;
 };
 
 // This game's hold on the data directory, or null (with the error line naming the holder)
@@ -177,6 +181,13 @@ game::window::PictureRequest Picture(const Arguments& args) {
   return {args.screenshot, args.afterSeconds, args.paused};
 }
 
+// The simulated services as --ads describes them, seeded by the run; only called with --ads.
+platform::sdk::SdkBehaviour SdkBehaviourOf(const Arguments& args, uint64_t seed) {
+  platform::sdk::SdkBehaviour behaviour = *platform::sdk::ParseSdkBehaviour(args.ads, nullptr);
+  behaviour.seed = seed;
+  return behaviour;
+}
+
 int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   autoplay::AutoplayOptions options;
   options.mode = *autoplay::ParsePlayMode(args.play);
@@ -187,6 +198,10 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   // Without a seed a run is new each time; the seed printed replays it.
   options.seed = args.hasSeed ? args.seed : std::random_device{}();
   options.dataDirectory = directory;
+  if (args.hasAds) {
+    options.sdk = SdkBehaviourOf(args, options.seed);
+    options.installAds = autoplay::SimulatedAds(options.sdk);
+  }
 
   const autoplay::PlayableContent content = autoplay::ReadPlayableContent();
   const std::string problem = autoplay::CheckOptions(options, content);
@@ -238,10 +253,15 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
   options.seed = args.hasSeed ? args.seed : std::random_device{}();
   options.dataDirectory = directory;
   options.view = view.get();
+  std::optional<platform::sdk::SdkBehaviour> ads;
+  if (args.hasAds) {
+    ads = SdkBehaviourOf(args, options.seed);
+    options.sdk = *ads;
+  }
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::MenuRunResult result =
       args.play == kStartPlay
-          ? autoplay::RunStart({options.seed, options.dataDirectory, options.view})
+          ? autoplay::RunStart({options.seed, options.dataDirectory, options.view, ads})
           : autoplay::RunMenu(options);
   if (!args.screenshot.empty()) {
     if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
@@ -312,6 +332,16 @@ int main(int argc, char** argv) {
       game::drive::AddDecimalOption(app, "--multiplier", args.multiplier,
                                     "After a win, press this cash multiplier: 2, 4, 6, 8 or 10")
           ->needs(play);
+  CLI::Option* ads =
+      app.add_option("--ads", args.ads,
+                     "Simulated ad and consent services, e.g. \"fill=0.8,latency=1.5,watch=full,"
+                     "online=1,geo=eea,consent=required\" (default: no ads, offline)")
+          ->check(CLI::Validator(
+              [](const std::string& text) {
+                std::string error;
+                return platform::sdk::ParseSdkBehaviour(text, &error) ? std::string() : error;
+              },
+              "KEY=VALUE,..."));
   app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
       ->needs(play);
   CLI::Option* screenshot =
@@ -334,6 +364,7 @@ int main(int argc, char** argv) {
   args.hasSeed = seed->count() > 0;
   args.hasMaxSeconds = maxSeconds->count() > 0;
   args.hasMultiplier = multiplier->count() > 0;
+  args.hasAds = ads->count() > 0;
   if (!args.clock.empty())
     platform::LocalClock::Set(*platform::LocalClock::ParseMinutes(args.clock));
 

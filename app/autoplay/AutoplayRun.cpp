@@ -174,7 +174,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     settings.randomSeed = options.seed;
     platform::Runtime runtime(settings);
     const platform::SqliteSaveStore& saveFile = UseSaveFile(runtime, options.dataDirectory);
-    SetUpGame(runtime, {options.dataDirectory});
+    SetUpGame(runtime, {options.dataDirectory, options.sdk});
     // Without an ad manager, ads stay out of a headless run, whatever the machine's network.
     if (auto* network = runtime.GetModule<platform::Network>()) {
       network->SetReachabilityOverride(options.installAds

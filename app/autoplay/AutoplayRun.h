@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/sdk/behaviour/SdkBehaviour.h"
+
 namespace platform {
 class Runtime;
 class SqliteSaveStore;
@@ -86,6 +88,8 @@ struct AutoplayOptions {
   // Puts the game's ad manager into the run's runtime before the scene opens, on a reachable
   // network. Unset: no ad manager, and ads stay out whatever the machine's network.
   std::function<void(platform::Runtime&)> installAds;
+  // How the simulated consent and ad services behave (see SimulatedAds for the ad manager).
+  platform::sdk::SdkBehaviour sdk;
 };
 
 // The multipliers the success screen offers, in its order.

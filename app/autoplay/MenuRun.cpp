@@ -73,7 +73,7 @@ MenuRunResult RunMenu(const MenuRunOptions& options) {
     auto recorder = std::make_unique<RecordingSaveStore>(std::move(file));
     RecordingSaveStore& store = *recorder;
     runtime.SetSaveStore(std::move(recorder));
-    SetUpGame(runtime, {options.dataDirectory});
+    SetUpGame(runtime, {options.dataDirectory, options.sdk});
     // Ads stay out of a scripted run, whatever the machine's network.
     if (auto* network = runtime.GetModule<platform::Network>()) {
       network->SetReachabilityOverride(platform::Reachability::NotReachable);

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/RecordingSaveStore.h"
+#include "platform/sdk/behaviour/SdkBehaviour.h"
 
 namespace game::autoplay {
 
@@ -25,7 +26,8 @@ class RunView;
 struct MenuRunOptions {
   uint64_t seed = 1;
   std::filesystem::path dataDirectory;
-  RunView* view = nullptr;  // null: headless
+  RunView* view = nullptr;          // null: headless
+  platform::sdk::SdkBehaviour sdk;  // the simulated consent and ad services
 };
 
 struct MenuStepReport {

@@ -1,7 +1,9 @@
 #include "app/autoplay/MissionPlay.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/GlobalEventsListner.h"
@@ -17,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "ui/UiManager.h"
 
 namespace game::autoplay {
@@ -105,6 +108,7 @@ class Play {
     }
     result.earned = UiManager::instance()->earnedCash();
     if (!options_.multiplier) return;
+    WaitForQuietSdk(hands);  // the player looks at the screen while the videos load
     const std::string problem = hands.Press(button);
     if (!problem.empty()) {
       platform::log::Error("Autoplay: " + problem);
@@ -112,6 +116,21 @@ class Play {
     }
     result.multiplier = options_.multiplier;
     hands.Wait(kVideoSeconds);
+    WaitForQuietSdk(hands);
+  }
+
+  // The simulated SDK loads and plays in real time, which a headless run outpaces: frames
+  // until it has nothing left to do or say.
+  void WaitForQuietSdk(MenuPlayer& hands) {
+    auto* ads = runtime_.GetModule<platform::sdk::MobileAds>();
+    if (ads == nullptr) return;
+    hands.WaitUntil(
+        [ads] {
+          if (ads->idle() && ads->mainThread().empty()) return true;
+          std::this_thread::sleep_for(kSdkPoll);  // real time for the SDK's thread to get on
+          return false;
+        },
+        kSdkQuietSeconds);
   }
 
   // The button of the options' multiplier; the double's when none is asked for, which
@@ -138,9 +157,11 @@ class Play {
   static constexpr float kRewardScreenSeconds = 10.0f;  // s for the multipliers to show
   // s for a video to come and pay: the one retry, and the video itself.
   static constexpr float kVideoSeconds = GlobalEventsListner::kRetrySeconds + 4.0f;
-  static constexpr float kFreeDrivingTopSpeed = 90.0f;    // km/h among the town's traffic
-  static constexpr float kVehiclesRefreshSeconds = 1.0f;  // s between two looks for vehicles
-  static constexpr float kVehicleMass = 400.0f;           // kg: lighter bodies are knocked aside
+  static constexpr float kSdkQuietSeconds = 3600.0f;       // s of game time at most for the SDK
+  static constexpr std::chrono::milliseconds kSdkPoll{1};  // real time per frame it is busy
+  static constexpr float kFreeDrivingTopSpeed = 90.0f;     // km/h among the town's traffic
+  static constexpr float kVehiclesRefreshSeconds = 1.0f;   // s between two looks for vehicles
+  static constexpr float kVehicleMass = 400.0f;            // kg: lighter bodies are knocked aside
   static constexpr float kUprightCosine = 0.3f;      // of the car's up from the vertical at most
   static constexpr float kOverturnedSeconds = 3.0f;  // s on its side before it restarts
 

@@ -140,7 +140,7 @@ MenuRunResult RunStart(const StartRunOptions& options) {
     auto recorder = std::make_unique<RecordingSaveStore>(std::move(file));
     RecordingSaveStore& store = *recorder;
     runtime.SetSaveStore(std::move(recorder));
-    platform::sdk::SdkBehaviour behaviour;
+    platform::sdk::SdkBehaviour behaviour = options.sdk.value_or(platform::sdk::SdkBehaviour{});
     behaviour.seed = options.seed;
     SetUpGame(runtime, {options.dataDirectory, behaviour});
     result.cashBefore = GameManager::instance()->UpdateCashAccount();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "app/autoplay/MenuRun.h"
 
@@ -17,6 +18,8 @@ struct StartRunOptions {
   uint64_t seed = 1;
   std::filesystem::path dataDirectory;
   RunView* view = nullptr;  // null: headless
+  // The simulated consent and ad services; unset: their defaults on the run's seed.
+  std::optional<platform::sdk::SdkBehaviour> sdk;
 };
 
 // The report's steps, errors and saving as a menu run's; the cash stays as it was.

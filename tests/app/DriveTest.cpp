@@ -101,6 +101,26 @@ TEST(Drive, BadArgumentsExitWithTwo) {
   EXPECT_EQ(Drive("--help").status, 0);
 }
 
+TEST(Drive, TheAdsOptionTakesOnlyAKnownBehaviour) {
+  struct Case {
+    const char* value;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"fill=0.5,watch=skip,online=0", 0},
+      {"geo=eea,consent=required", 0},
+      {"fill=2", 2},
+      {"watch=maybe", 2},
+      {"colour=red", 2},
+      {"fill=0.5,fill=0.5", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    testing_support::TempDir dir;
+    EXPECT_EQ(Drive("--data-dir " + dir.path().string() + " --ads " + c.value).status, c.status);
+  }
+}
+
 TEST(Drive, TheClockOptionTakesOnlyAWholeLocalDateAndTime) {
   struct Case {
     const char* value;

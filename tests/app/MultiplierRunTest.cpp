@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/AutoplayRun.h"
+#include "app/autoplay/SimulatedAds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdk/behaviour/SdkBehaviour.h"
+#include "tests/ads/AdsRun.h"
 #include "tests/support/FakeMediation.h"
 #include "tests/support/TempDir.h"
 
@@ -78,6 +82,56 @@ TEST(MultiplierRun, PaysTheMultiplierOnlyForAWatchedVideo) {
     EXPECT_EQ(*result.earned, summary["earned"]);
     EXPECT_EQ(c.multiplier, summary["multiplier"]);
   }
+}
+
+// The game's own ad manager on the simulated SDK, as drive --ads installs it, with the SDK's
+// clock shrunk so a video plays in milliseconds.
+TEST(MultiplierRun, TheRealAdManagerPaysTheMultiplierOnlyForAWatchedVideo) {
+  struct Case {
+    const char* mode;
+    int32_t level;
+    int32_t multiplier;
+    const char* ads;    // drive's --ads text
+    int32_t paidTimes;  // of the base reward
+  };
+  const std::vector<Case> cases = {
+      {"race", 20, 2, "watch=full", 2},
+      {"race", 20, 4, "watch=full", 4},
+      {"race", 20, 6, "watch=full", 6},
+      {"race", 20, 8, "watch=full", 8},
+      {"race", 20, 10, "watch=full", 10},
+      {"chase", 30, 4, "watch=full", 4},
+      {"checkpoint", 40, 10, "watch=full", 10},
+      {"race", 20, 4, "watch=skip", 1},
+      {"chase", 30, 6, "fill=0", 1},
+      {"checkpoint", 40, 8, "online=0", 1},
+  };
+  const autoplay::PlayableContent content = autoplay::ReadPlayableContent();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.multiplier) + "x, " + c.ads);
+    testing_support::ResetAdStatics();
+    testing_support::TempDir dir;
+    std::string error;
+    std::optional<platform::sdk::SdkBehaviour> behaviour =
+        platform::sdk::ParseSdkBehaviour(c.ads, &error);
+    ASSERT_TRUE(behaviour) << error;
+    behaviour->seed = 2;
+    autoplay::AutoplayOptions options;
+    options.mode = *autoplay::ParsePlayMode(c.mode);
+    options.level = c.level;
+    options.seed = 2;
+    options.dataDirectory = dir.path();
+    options.multiplier = c.multiplier;
+    options.sdk = *behaviour;
+    options.installAds = autoplay::SimulatedAds(*behaviour, 1e-4);
+
+    const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
+    ASSERT_TRUE(result.success);
+    ASSERT_TRUE(result.earned);
+    EXPECT_EQ(c.paidTimes * *result.earned, result.cashAfter - result.cashBefore);
+    EXPECT_EQ(c.multiplier, result.multiplier);
+  }
+  testing_support::ResetAdStatics();
 }
 
 TEST(MultiplierRun, AWinWithoutAMultiplierReportsItsRewardAndPaysItOnce) {

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "platform/sdk/ads/AdTypes.h"
-#include "platform/sdk/ads/MainThreadQueue.h"
 #include "platform/sdk/ads/SdkWorker.h"
 #include "platform/sdk/behaviour/SdkBehaviour.h"
+#include "platform/tasks/MainThreadQueue.h"
 
 namespace platform::sdk {
 
@@ -47,7 +47,8 @@ class AdsSimulation {
   void SetWatch(WatchBehaviour watch);
 
   const MobileAdsSettings settings;
-  const std::shared_ptr<MainThreadQueue> mainThread = std::make_shared<MainThreadQueue>();
+  const std::shared_ptr<platform::MainThreadQueue> mainThread =
+      std::make_shared<platform::MainThreadQueue>();
   // Main thread: a full-screen ad covers the game (true) or leaves it (false).
   std::function<void(bool)> appCovered;
   // Rewards the SDK has reported as earned, for the device's side of the books.

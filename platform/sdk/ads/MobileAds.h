@@ -56,8 +56,10 @@ class MobileAds : public RuntimeModule {
   // The device sends the game to the background or brings it back.
   void SetAppForeground(bool foreground);
 
-  MainThreadQueue& mainThread() { return *simulation_->mainThread; }
-  std::shared_ptr<MainThreadQueue> mainThreadQueue() const { return simulation_->mainThread; }
+  platform::MainThreadQueue& mainThread() { return *simulation_->mainThread; }
+  std::shared_ptr<platform::MainThreadQueue> mainThreadQueue() const {
+    return simulation_->mainThread;
+  }
   AppLovinPrivacy& appLovin() { return appLovin_; }
   void SetWatch(WatchBehaviour watch) { simulation_->SetWatch(watch); }
   // Nothing waits on the SDK thread (the main-thread queue may still hold work).

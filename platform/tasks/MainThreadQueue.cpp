@@ -1,6 +1,6 @@
-#include "platform/sdk/ads/MainThreadQueue.h"
+#include "platform/tasks/MainThreadQueue.h"
 
-namespace platform::sdk {
+namespace platform {
 
 void MainThreadQueue::Post(std::function<void()> action) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -22,4 +22,4 @@ bool MainThreadQueue::empty() const {
   return pending_.empty();
 }
 
-}  // namespace platform::sdk
+}  // namespace platform

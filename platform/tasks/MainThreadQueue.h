@@ -1,12 +1,15 @@
 #pragma once
-// Actions handed from SDK threads to the game's main thread; the SDK module
-// drains the queue at the start of every frame, whatever the time scale.
+// Actions handed from SDK threads to the game's main thread: posted from any
+// thread, run by whoever owns the queue on the main thread (the ads SDK module at
+// the start of every frame, a component on its tick), in posting order.
+// A callback that holds the queue by a shared pointer and arrives after its
+// owner is gone posts into a queue nobody runs.
 
 #include <functional>
 #include <mutex>
 #include <vector>
 
-namespace platform::sdk {
+namespace platform {
 
 class MainThreadQueue {
  public:
@@ -22,4 +25,4 @@ class MainThreadQueue {
   std::vector<std::function<void()>> pending_;
 };
 
-}  // namespace platform::sdk
+}  // namespace platform
