@@ -59,39 +59,50 @@ bool MenuRunResult::success() const {
   return true;
 }
 
-MenuRunResult RunMenu(const MenuRunOptions& options) {
+MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& dataDirectory,
+                                const platform::sdk::SdkBehaviour& sdk, RunView* view,
+                                const ScriptedScenes& scenes) {
   MenuRunResult result;
   auto errors = std::make_shared<RunLog>();
   platform::log::AddSink(errors);
   {
     platform::RuntimeSettings settings;
-    settings.randomSeed = options.seed;
+    settings.randomSeed = seed;
     platform::Runtime runtime(settings);
     std::unique_ptr<platform::SqliteSaveStore> file =
-        platform::SqliteSaveStore::Open(options.dataDirectory / platform::kSaveFileName);
+        platform::SqliteSaveStore::Open(dataDirectory / platform::kSaveFileName);
     const platform::SqliteSaveStore& saveFile = *file;
     auto recorder = std::make_unique<RecordingSaveStore>(std::move(file));
     RecordingSaveStore& store = *recorder;
     runtime.SetSaveStore(std::move(recorder));
-    SetUpGame(runtime, {options.dataDirectory, options.sdk});
-    // Ads stay out of a scripted run, whatever the machine's network.
-    if (auto* network = runtime.GetModule<platform::Network>()) {
+    SetUpGame(runtime, {dataDirectory, sdk});
+    if (auto* network = runtime.GetModule<platform::Network>(); network && scenes.offline) {
       network->SetReachabilityOverride(platform::Reachability::NotReachable);
     }
     result.cashBefore = GameManager::instance()->UpdateCashAccount();
-    if (options.view != nullptr) options.view->Attach(runtime);
-    runtime.scenes().LoadScene(kMainMenuSceneName);
-    MenuPlayer player(runtime, options.view);
-    MenuScript script(runtime, store, player, options.seed);
-    result.steps = script.Play();
+    if (view != nullptr) view->Attach(runtime);
+    scenes.open(runtime);
+    MenuPlayer player(runtime, view);
+    result.steps = scenes.play(runtime, store, player);
     result.stopped = player.stopped();
-    if (options.view != nullptr) options.view->Detach();
+    if (view != nullptr) view->Detach();
     result.cashAfter = GameManager::instance()->UpdateCashAccount();
     result.unsavedWrites = saveFile.unsavedWrites();
   }
   platform::log::RemoveSink(errors.get());
   result.errorLines = errors->errorLines();
   return result;
+}
+
+MenuRunResult RunMenu(const MenuRunOptions& options) {
+  ScriptedScenes scenes;
+  scenes.open = [](platform::Runtime& runtime) { runtime.scenes().LoadScene(kMainMenuSceneName); };
+  scenes.play = [seed = options.seed](platform::Runtime& runtime, RecordingSaveStore& store,
+                                      MenuPlayer& player) {
+    return MenuScript(runtime, store, player, seed).Play();
+  };
+  scenes.offline = true;  // ads stay out of a scripted menu run
+  return RunScriptedScenes(options.seed, options.dataDirectory, options.sdk, options.view, scenes);
 }
 
 nlohmann::json MenuSummaryJson(const MenuRunResult& result, uint64_t seed, std::string_view mode) {

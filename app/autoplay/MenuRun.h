@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@
 
 #include "app/autoplay/RecordingSaveStore.h"
 #include "platform/sdk/behaviour/SdkBehaviour.h"
+
+namespace platform {
+class Runtime;
+}
 
 namespace game::autoplay {
 
@@ -50,6 +55,23 @@ struct MenuRunResult {
 };
 
 MenuRunResult RunMenu(const MenuRunOptions& options);
+
+class MenuPlayer;
+
+// What a scripted run does once the game is set up on the save file: opens its first scene and
+// plays its steps.
+struct ScriptedScenes {
+  std::function<void(platform::Runtime&)> open;
+  std::function<std::vector<MenuStepReport>(platform::Runtime&, RecordingSaveStore&, MenuPlayer&)>
+      play;
+  bool offline = false;  // keep ads out whatever the machine's network
+};
+
+// One scripted run on the data directory's save file, every write recorded: the game set up with
+// `sdk`, the scenes played, the cash, the log's error lines and the unsaved writes reported.
+MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& dataDirectory,
+                                const platform::sdk::SdkBehaviour& sdk, RunView* view,
+                                const ScriptedScenes& scenes);
 
 // {"mode": `mode`, "seed", "outcome", "steps": [{"name", "ok", "notes", "changes":
 // [{"key", "before", "after"}]}], "cash_before", "cash_after", "errors", "progress_saved"}

@@ -7,14 +7,9 @@
 
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MenuPlayer.h"
-#include "app/autoplay/RunLog.h"
-#include "core/GameManager.h"
 #include "core/SaveKeys.h"
 #include "platform/core/Runtime.h"
-#include "platform/save/DataDirectory.h"
-#include "platform/save/SqliteSaveStore.h"
 #include "platform/ui/Image.h"
-#include "scenes/GameSetup.h"
 #include "scenes/menu/MainMenuScene.h"
 #include "scenes/start/StartPictures.h"
 #include "scenes/start/StartScene.h"
@@ -127,35 +122,14 @@ class StartScript {
 }  // namespace
 
 MenuRunResult RunStart(const StartRunOptions& options) {
-  MenuRunResult result;
-  auto errors = std::make_shared<RunLog>();
-  platform::log::AddSink(errors);
-  {
-    platform::RuntimeSettings settings;
-    settings.randomSeed = options.seed;
-    platform::Runtime runtime(settings);
-    std::unique_ptr<platform::SqliteSaveStore> file =
-        platform::SqliteSaveStore::Open(options.dataDirectory / platform::kSaveFileName);
-    const platform::SqliteSaveStore& saveFile = *file;
-    auto recorder = std::make_unique<RecordingSaveStore>(std::move(file));
-    RecordingSaveStore& store = *recorder;
-    runtime.SetSaveStore(std::move(recorder));
-    platform::sdk::SdkBehaviour behaviour = options.sdk.value_or(platform::sdk::SdkBehaviour{});
-    behaviour.seed = options.seed;
-    SetUpGame(runtime, {options.dataDirectory, behaviour});
-    result.cashBefore = GameManager::instance()->UpdateCashAccount();
-    if (options.view != nullptr) options.view->Attach(runtime);
-    runtime.scenes().LoadScene(kStartBuildIndex);
-    MenuPlayer player(runtime, options.view);
-    result.steps = StartScript(runtime, store, player).Play();
-    result.stopped = player.stopped();
-    if (options.view != nullptr) options.view->Detach();
-    result.cashAfter = GameManager::instance()->UpdateCashAccount();
-    result.unsavedWrites = saveFile.unsavedWrites();
-  }
-  platform::log::RemoveSink(errors.get());
-  result.errorLines = errors->errorLines();
-  return result;
+  platform::sdk::SdkBehaviour behaviour = options.sdk.value_or(platform::sdk::SdkBehaviour{});
+  behaviour.seed = options.seed;
+  ScriptedScenes scenes;
+  scenes.open = [](platform::Runtime& runtime) { runtime.scenes().LoadScene(kStartBuildIndex); };
+  scenes.play = [](platform::Runtime& runtime, RecordingSaveStore& store, MenuPlayer& player) {
+    return StartScript(runtime, store, player).Play();
+  };
+  return RunScriptedScenes(options.seed, options.dataDirectory, behaviour, options.view, scenes);
 }
 
 }  // namespace game::autoplay
