@@ -188,6 +188,26 @@ platform::sdk::SdkBehaviour SdkBehaviourOf(const Arguments& args, uint64_t seed)
   return behaviour;
 }
 
+// What a played run holds while it runs: the data directory, and the window showing it unless
+// headless. Members go in reverse order: the view, the window, then the directory.
+struct HeldRun {
+  std::unique_ptr<platform::DataDirectoryLock> lock;
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<game::window::WindowRunView> view;
+};
+
+// The exit status when the run cannot start (no summary folder, the directory in use), else 0.
+int HoldRun(const Arguments& args, const std::filesystem::path& directory, HeldRun& held) {
+  if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
+  held.lock = HoldDirectory(directory);
+  if (!held.lock) return autoplay::kExitDirectoryInUse;
+  if (!args.headless) held.window = OpenWindow(args);
+  if (held.window) {
+    held.view = std::make_unique<game::window::WindowRunView>(*held.window, Picture(args));
+  }
+  return 0;
+}
+
 int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   autoplay::AutoplayOptions options;
   options.mode = *autoplay::ParsePlayMode(args.play);
@@ -209,17 +229,14 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return autoplay::kExitBadArguments;
   }
-  if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
-  const auto lock = HoldDirectory(directory);
-  if (!lock) return autoplay::kExitDirectoryInUse;
-  const std::unique_ptr<platform::Window> window = args.headless ? nullptr : OpenWindow(args);
-  std::unique_ptr<game::window::WindowRunView> view;
-  if (window) view = std::make_unique<game::window::WindowRunView>(*window, Picture(args));
-  options.view = view.get();
+  HeldRun held;
+  if (const int refused = HoldRun(args, directory, held); refused != 0) return refused;
+  options.view = held.view.get();
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
-  if (result.stopped || !args.screenshot.empty()) return EndedByWindow(view.get(), args, result);
+  if (result.stopped || !args.screenshot.empty())
+    return EndedByWindow(held.view.get(), args, result);
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
   bool written = true;
   if (!args.summary.empty()) written = WriteJson(args.summary, autoplay::SummaryJson(result));
@@ -243,16 +260,12 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
         args.play.c_str());
     return autoplay::kExitBadArguments;
   }
-  if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
-  const auto lock = HoldDirectory(directory);
-  if (!lock) return autoplay::kExitDirectoryInUse;
-  const std::unique_ptr<platform::Window> window = args.headless ? nullptr : OpenWindow(args);
-  std::unique_ptr<game::window::WindowRunView> view;
-  if (window) view = std::make_unique<game::window::WindowRunView>(*window, Picture(args));
+  HeldRun held;
+  if (const int refused = HoldRun(args, directory, held); refused != 0) return refused;
   autoplay::MenuRunOptions options;
   options.seed = args.hasSeed ? args.seed : std::random_device{}();
   options.dataDirectory = directory;
-  options.view = view.get();
+  options.view = held.view.get();
   std::optional<platform::sdk::SdkBehaviour> ads;
   if (args.hasAds) {
     ads = SdkBehaviourOf(args, options.seed);
@@ -264,7 +277,7 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
           ? autoplay::RunStart({options.seed, options.dataDirectory, options.view, ads})
           : autoplay::RunMenu(options);
   if (!args.screenshot.empty()) {
-    if (view == nullptr || !view->pictureWritten()) return autoplay::kExitFailure;
+    if (!held.view || !held.view->pictureWritten()) return autoplay::kExitFailure;
     std::printf("Screenshot: %s\n", args.screenshot.c_str());
     return autoplay::kExitSuccess;
   }
