@@ -21,18 +21,6 @@
 namespace game::autoplay {
 namespace {
 
-PlayMode ModeOf(AiVehicleTypes type) {
-  switch (type) {
-    case AiVehicleTypes::RacingVehicles:
-      return PlayMode::Race;
-    case AiVehicleTypes::CopVehicles:
-      return PlayMode::Chase;
-    case AiVehicleTypes::None:
-      break;
-  }
-  return PlayMode::Checkpoint;
-}
-
 std::string JoinIds(const PlayableContent& content, PlayMode mode) {
   std::string list;
   for (const PlayableContent::Mission& mission : content.missions) {
@@ -75,6 +63,18 @@ const std::vector<std::string>& PlayModeNames() {
 
 std::string_view PlayModeName(PlayMode mode) {
   return PlayModeNames()[static_cast<size_t>(mode)];
+}
+
+PlayMode ModeOfMission(AiVehicleTypes kind) {
+  switch (kind) {
+    case AiVehicleTypes::RacingVehicles:
+      return PlayMode::Race;
+    case AiVehicleTypes::CopVehicles:
+      return PlayMode::Chase;
+    case AiVehicleTypes::None:
+      break;
+  }
+  return PlayMode::Checkpoint;
 }
 
 std::optional<PlayMode> ParsePlayMode(std::string_view name) {
@@ -134,7 +134,7 @@ PlayableContent ReadPlayableContent() {
   }
   for (const MissionsManager* mission : missions) {
     content.missions.push_back(
-        {mission->missionID, mission->missionName, ModeOf(mission->AiVehicleType)});
+        {mission->missionID, mission->missionName, ModeOfMission(mission->AiVehicleType)});
   }
   return content;
 }

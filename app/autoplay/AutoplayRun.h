@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CatalogueEnums.h"
 #include "platform/sdk/behaviour/SdkBehaviour.h"
 
 namespace platform {
@@ -34,6 +35,8 @@ enum class PlayMode { Race, Chase, Checkpoint, Free };
 const std::vector<std::string>& PlayModeNames();
 std::string_view PlayModeName(PlayMode mode);
 std::optional<PlayMode> ParsePlayMode(std::string_view name);
+// What the autopilot plays for a mission of that kind of opponents (none: a checkpoint run).
+PlayMode ModeOfMission(AiVehicleTypes kind);
 
 // What can be played: the missions of the gameplay scene and the player
 // vehicles of the catalogue, in their scene and catalogue order.

@@ -64,18 +64,6 @@ std::string Describe(const platform::Color& c) {
   return text;
 }
 
-PlayMode ModeOfKind(AiVehicleTypes kind) {
-  switch (kind) {
-    case AiVehicleTypes::RacingVehicles:
-      return PlayMode::Race;
-    case AiVehicleTypes::CopVehicles:
-      return PlayMode::Chase;
-    case AiVehicleTypes::None:
-      break;
-  }
-  return PlayMode::Checkpoint;
-}
-
 // The kind of the gameplay scene's mission that a level opens.
 AiVehicleTypes KindOfLevel(int32_t levelID) {
   for (const scene::MissionListing& mission : scene::ListMissions()) {
@@ -529,7 +517,7 @@ bool MenuScript::PlayLevel(MenuStepReport& r) {
   CheckDrivenCar(r);
   const int32_t cash = Cash();
   AutoplayOptions options;
-  options.mode = ModeOfKind(levelKind_);
+  options.mode = ModeOfMission(levelKind_);
   options.level = levelToPlay_;
   options.seed = seed_;
   AutoplayResult result;
