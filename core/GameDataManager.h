@@ -59,6 +59,16 @@ struct WeatherData {
 struct SoundsData {
   std::vector<std::shared_ptr<platform::AudioClip>> backgroundClips;
   std::shared_ptr<platform::AudioClip> rainSound;  // looped while it rains
+  // The game's own effects: cars, crashes, pickups, the countdown and the UI.
+  std::shared_ptr<platform::AudioClip> engineLoop;     // looped, pitched by engine speed
+  std::shared_ptr<platform::AudioClip> tyreSqueal;     // looped while the wheels slip
+  std::shared_ptr<platform::AudioClip> crash;          // one-shot, scaled by the impact
+  std::shared_ptr<platform::AudioClip> pickup;         // coins and multipliers
+  std::shared_ptr<platform::AudioClip> nitro;          // while the boost burns
+  std::shared_ptr<platform::AudioClip> countdownBeep;  // each second of the start countdown
+  std::shared_ptr<platform::AudioClip> siren;          // looped on police cars in a chase
+  std::shared_ptr<platform::AudioClip> townAmbience;   // looped background of the streets
+  std::shared_ptr<platform::AudioClip> uiClick;        // a pressed button
 };
 
 struct SpawningData {

@@ -123,7 +123,17 @@ void AddSounds(GameDataManager& catalogue) {
       std::make_shared<AudioClip>("Night cruise", 112.0f),
       std::make_shared<AudioClip>("Rush hour", 88.0f),
   };
-  catalogue.audioClipsData.rainSound = std::make_shared<AudioClip>("Rain", 12.0f);
+  auto& sounds = catalogue.audioClipsData;
+  sounds.rainSound = std::make_shared<AudioClip>("Rain", 12.0f);
+  sounds.engineLoop = std::make_shared<AudioClip>("Engine", 1.0f);
+  sounds.tyreSqueal = std::make_shared<AudioClip>("Tyre squeal", 1.0f);
+  sounds.crash = std::make_shared<AudioClip>("Crash", 0.8f);
+  sounds.pickup = std::make_shared<AudioClip>("Pickup", 0.4f);
+  sounds.nitro = std::make_shared<AudioClip>("Nitro", 1.5f);
+  sounds.countdownBeep = std::make_shared<AudioClip>("Countdown beep", 0.25f);
+  sounds.siren = std::make_shared<AudioClip>("Siren", 2.0f);
+  sounds.townAmbience = std::make_shared<AudioClip>("Town", 20.0f);
+  sounds.uiClick = std::make_shared<AudioClip>("Click", 0.08f);
 }
 
 }  // namespace
