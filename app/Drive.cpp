@@ -18,6 +18,14 @@
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play menu|start [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
 //         [--summary FILE] [--screenshot FILE --after-seconds S]
+//   drive [--headless] --replay FILE [--data-dir DIR] [--summary FILE]
+//         [--screenshot FILE --after-seconds S [--paused]]
+//   drive --version
+//
+// --record FILE (with --play race|chase|checkpoint|free) writes the run's seed, mission, car
+// and every frame's controls; --replay plays such a file instead of the autopilot, to the same
+// outcome, time and end state (the summary's state_hash). A replay of another version of the
+// game, or a damaged one, is refused with one line (exit 2).
 //
 // --play menu plays a scripted player through the menu and a level (see
 // MenuRun) and prints each step with the stored keys it changed; --play start
@@ -44,9 +52,11 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MenuRun.h"
+#include "app/autoplay/Replay.h"
 #include "app/autoplay/SimulatedAds.h"
 #include "app/autoplay/StartRun.h"
 #include "app/window/WindowedPlay.h"
@@ -82,6 +92,8 @@ struct Arguments {
   int32_t multiplier = 0;
   std::string ads;
   std::string summary;
+  std::string record;
+  std::string replay;
   std::string screenshot;
   float afterSeconds = 0.0f;
   bool paused = false;
@@ -92,6 +104,29 @@ struct Arguments {
   bool hasMultiplier = false;
   bool hasAds = false;
 };
+
+// The version a replay must have been recorded by: the project's and the commit's.
+std::string GameVersion() {
+  return std::string(game::drive::kVersion) + " (" + game::drive::kCommit + ")";
+}
+
+// The recorded run's file; false (with the log's line) when it cannot be written.
+bool WriteRecording(const Arguments& args, const autoplay::AutoplayOptions& options,
+                    const autoplay::AutoplayResult& result,
+                    std::vector<autoplay::ReplayControls> frames) {
+  if (args.record.empty()) return true;
+  autoplay::Replay replay;
+  replay.version = GameVersion();
+  replay.seed = options.seed;
+  replay.mode = args.play;
+  replay.level = result.level;
+  replay.vehicle = result.vehicle;
+  replay.maxSeconds = options.maxSeconds.value_or(options.mode == autoplay::PlayMode::Free
+                                                      ? autoplay::kFreeDrivingSeconds
+                                                      : autoplay::kMissionSeconds);
+  replay.frames = std::move(frames);
+  return autoplay::WriteReplay(args.record, replay);
+}
 
 // This game's hold on the data directory, or null (with the error line naming the holder)
 // when another running game has it.
@@ -208,7 +243,9 @@ int HoldRun(const Arguments& args, const std::filesystem::path& directory, HeldR
   return 0;
 }
 
-int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
+// The autopilot's run, or the replay's frames in its place.
+int Autoplay(const Arguments& args, const std::filesystem::path& directory,
+             const autoplay::Replay* replay = nullptr) {
   autoplay::AutoplayOptions options;
   options.mode = *autoplay::ParsePlayMode(args.play);
   if (args.hasLevel) options.level = args.level;
@@ -232,15 +269,45 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   HeldRun held;
   if (const int refused = HoldRun(args, directory, held); refused != 0) return refused;
   options.view = held.view.get();
+  std::vector<autoplay::ReplayControls> recorded;
+  if (!args.record.empty()) options.record = &recorded;
+  if (replay != nullptr) options.replay = &replay->frames;
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
+  const bool recordWritten = WriteRecording(args, options, result, std::move(recorded));
   if (result.stopped || !args.screenshot.empty())
     return EndedByWindow(held.view.get(), args, result);
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
-  bool written = true;
-  if (!args.summary.empty()) written = WriteJson(args.summary, autoplay::SummaryJson(result));
+  bool written = recordWritten;
+  if (!args.summary.empty())
+    written = WriteJson(args.summary, autoplay::SummaryJson(result)) && written;
   return autoplay::ExitStatus(result, written);
+}
+
+// A recorded run played again: its mission, car and seed, its controls for the autopilot's.
+int PlayReplay(const Arguments& args, const std::filesystem::path& directory) {
+  const autoplay::ReplayReading reading = autoplay::ReadReplay(args.replay, GameVersion());
+  if (!reading.replay) {
+    std::fprintf(stderr, "%s: %s\n", args.replay.c_str(), reading.problem.c_str());
+    return autoplay::kExitBadArguments;
+  }
+  const autoplay::Replay& replay = *reading.replay;
+  if (!autoplay::ParsePlayMode(replay.mode)) {
+    std::fprintf(stderr, "%s: the replay's mode \"%s\" is none of this game's\n",
+                 args.replay.c_str(), replay.mode.c_str());
+    return autoplay::kExitBadArguments;
+  }
+  Arguments run = args;
+  run.play = replay.mode;
+  run.hasLevel = replay.level.has_value();
+  run.level = replay.level.value_or(0);
+  run.hasVehicle = run.hasSeed = run.hasMaxSeconds = true;
+  run.vehicle = replay.vehicle;
+  run.seed = replay.seed;
+  run.maxSeconds = replay.maxSeconds;
+  std::printf("Replay: %s\n", args.replay.c_str());
+  return Autoplay(run, directory, &replay);
 }
 
 std::vector<std::string> PlayNames() {
@@ -307,11 +374,25 @@ int Play(const Arguments& args, const std::filesystem::path& directory) {
   return Autoplay(race, directory);
 }
 
+// What the parser cannot say: a summary needs a run, and the scripted runs record nothing.
+std::string CheckRunOptions(const Arguments& args, const CLI::Option& summary) {
+  if (summary.count() > 0 && args.play.empty() && args.replay.empty())
+    return "--summary needs --play or --replay";
+  if (!args.record.empty() && (args.play == kMenuPlay || args.play == kStartPlay))
+    return "--record applies to --play race, chase, checkpoint or free";
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Throttle City"};
+  CLI::App app{
+      "Throttle City: sprint races, police chases and checkpoint runs in a town.\n"
+      "Exit status: 0 success, 1 the run failed, 2 bad arguments or replay, 3 progress\n"
+      "not saved, 4 the data directory is in use by another running game.",
+      "throttle-city"};
   Arguments args;
+  app.set_version_flag("--version", "Throttle City " + GameVersion());
   app.add_option("--data-dir", args.dataDir, "Directory of the save file and the log");
   app.add_flag("--headless", args.headless, "No window: play as fast as the machine allows");
   app.add_option("--clock", args.clock,
@@ -355,8 +436,15 @@ int main(int argc, char** argv) {
                 return platform::sdk::ParseSdkBehaviour(text, &error) ? std::string() : error;
               },
               "KEY=VALUE,..."));
-  app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
+  CLI::Option* summary =
+      app.add_option("--summary", args.summary, "Write the run's summary to this JSON file");
+  app.add_option("--record", args.record,
+                 "Write the run's seed, mission, car and every frame's controls to this file")
       ->needs(play);
+  app.add_option("--replay", args.replay,
+                 "Play a file written by --record: its controls instead of the autopilot's")
+      ->excludes(play)
+      ->excludes(ads);
   CLI::Option* screenshot =
       app.add_option("--screenshot", args.screenshot,
                      "Write a PNG of the frame at --after-seconds to this file and stop");
@@ -378,6 +466,10 @@ int main(int argc, char** argv) {
   args.hasMaxSeconds = maxSeconds->count() > 0;
   args.hasMultiplier = multiplier->count() > 0;
   args.hasAds = ads->count() > 0;
+  if (const std::string problem = CheckRunOptions(args, *summary); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return autoplay::kExitBadArguments;
+  }
   if (!args.clock.empty())
     platform::LocalClock::Set(*platform::LocalClock::ParseMinutes(args.clock));
 
@@ -393,7 +485,9 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
-  if (args.play == kMenuPlay || args.play == kStartPlay) {
+  if (!args.replay.empty()) {
+    status = PlayReplay(args, directory);
+  } else if (args.play == kMenuPlay || args.play == kStartPlay) {
     status = MenuRun(args, directory);
   } else {
     status = play->count() > 0 ? Autoplay(args, directory) : Play(args, directory);

@@ -1,0 +1,158 @@
+// drive --record and --replay end to end: a run of each kind recorded by the autopilot plays
+// again from its file to the same summary (outcome, time, end state); a changed control
+// changes the end state; a file of another version, a damaged one and a truncated one are
+// refused with one line and play nothing.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay/Replay.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+struct DriveRun {
+  int status = -1;
+  std::string output;  // standard output, then standard error
+};
+
+DriveRun Drive(const std::string& arguments) {
+  DriveRun run;
+  const std::string command = std::string(TC_DRIVE_PATH) + " --headless " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The recording run's summary; the file is at dir/run.replay.
+json Record(const TempDir& dir, const std::string& play) {
+  const DriveRun run =
+      Drive("--data-dir " + (dir / "recording").string() + " " + play + " --record " +
+            (dir / "run.replay").string() + " --summary " + (dir / "recorded.json").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  return json::parse(ReadFile(dir / "recorded.json"), nullptr, false);
+}
+
+DriveRun Replay(const TempDir& dir, const std::filesystem::path& file) {
+  return Drive("--data-dir " + (dir / "replaying").string() + " --replay " + file.string() +
+               " --summary " + (dir / "replayed.json").string());
+}
+
+json Replayed(const TempDir& dir) {
+  return json::parse(ReadFile(dir / "replayed.json"), nullptr, false);
+}
+
+// The version this build writes, read back from a recording.
+std::string VersionOf(const std::string& bytes) {
+  const size_t from = bytes.find("\nversion ") + 9;
+  return bytes.substr(from, bytes.find('\n', from) - from);
+}
+
+class RecordedRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecordedRun, ItsReplayReachesTheSameOutcomeTimeAndEndState) {
+  TempDir dir;
+  const json recorded = Record(dir, GetParam());
+  ASSERT_TRUE(recorded.is_object());
+  ASSERT_EQ(recorded["outcome"], "success");
+  ASSERT_TRUE(recorded["state_hash"].is_string());
+  EXPECT_EQ(recorded["state_hash"].get<std::string>().size(), 16u);
+  // A few kB a minute of game time.
+  const double minutes = recorded["seconds"].get<double>() / 60.0;
+  EXPECT_LT(static_cast<double>(std::filesystem::file_size(dir / "run.replay")),
+            8000.0 * std::max(minutes, 0.5));
+
+  const DriveRun replay = Replay(dir, dir / "run.replay");
+  ASSERT_EQ(replay.status, 0) << replay.output;
+  EXPECT_EQ(Replayed(dir), recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, RecordedRun,
+                         ::testing::Values("--play race --seed 2", "--play chase --seed 3",
+                                           "--play checkpoint --seed 1"));
+
+TEST(Replay, AnotherControlOnOneFrameEndsInAnotherState) {
+  TempDir dir;
+  const json recorded = Record(dir, "--play race --seed 1");
+  const std::string bytes = ReadFile(dir / "run.replay");
+  game::autoplay::ReplayReading reading = game::autoplay::DecodeReplay(bytes, VersionOf(bytes));
+  ASSERT_TRUE(reading.replay) << reading.problem;
+  // Full lock for a second early in the race.
+  for (size_t frame = 300; frame < 350; ++frame) reading.replay->frames[frame].steer = 127;
+  WriteFile(dir / "changed.replay", game::autoplay::EncodeReplay(*reading.replay));
+
+  ASSERT_NE(Replay(dir, dir / "changed.replay").status, 2);
+  EXPECT_NE(Replayed(dir)["state_hash"], recorded["state_hash"]);
+}
+
+TEST(Replay, AFileOfAnotherVersionOrDamagedOrTruncatedIsRefusedInOneLine) {
+  TempDir dir;
+  Record(dir, "--play checkpoint --seed 1");
+  const std::string bytes = ReadFile(dir / "run.replay");
+  const std::string version = VersionOf(bytes);
+  std::string otherVersion = bytes;
+  otherVersion.replace(otherVersion.find(version), version.size(), "0.0 (elsewhere)");
+  std::string damaged = bytes;
+  damaged[damaged.size() - 10] ^= 0x20;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"another version", otherVersion, "recorded by version 0.0 (elsewhere)"},
+      {"a damaged frame", damaged, "damaged or truncated"},
+      {"cut short", bytes.substr(0, bytes.size() - 25), "damaged or truncated"},
+      {"cut in its header", bytes.substr(0, 60), "damaged or truncated"},
+      {"no replay", "Cash: 500\n", "no replay of this game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / "case.replay";
+    WriteFile(file, c.bytes);
+    std::filesystem::remove(dir / "replayed.json");
+    const DriveRun run = Replay(dir, file);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "replayed.json")) << "nothing was played";
+  }
+}
+
+TEST(Replay, TheScriptedRunsRecordNothingAndAReplayTakesNoMissionOptions) {
+  TempDir dir;
+  const std::string data = "--data-dir " + dir.path().string() + " ";
+  for (const std::string arguments :
+       {"--play menu --record x.replay", "--replay x.replay --play race",
+        "--replay x.replay --seed 3", "--replay x.replay --ads fill=1", "--summary s.json"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(Drive(data + arguments).status, 2);
+  }
+}
+
+}  // namespace
