@@ -393,8 +393,12 @@ int main(int argc, char** argv) {
       "throttle-city"};
   Arguments args;
   app.set_version_flag("--version", "Throttle City " + GameVersion());
-  app.add_option("--data-dir", args.dataDir, "Directory of the save file and the log");
-  app.add_flag("--headless", args.headless, "No window: play as fast as the machine allows");
+  app.add_option("--data-dir", args.dataDir,
+                 "Directory of the save file and the log (default: $THROTTLE_CITY_DATA, else "
+                 "$XDG_DATA_HOME/throttle-city, else ~/.local/share/throttle-city)");
+  app.add_flag("--headless", args.headless,
+               "No window: play as fast as the machine allows; without --play, print the stored "
+               "Cash and Gold");
   app.add_option("--clock", args.clock,
                  "Local date and time the game starts at, \"YYYY-MM-DD HH:MM\"; it moves on with "
                  "game time (default: the real local time)")
@@ -405,8 +409,11 @@ int main(int argc, char** argv) {
                        : "\"" + text + "\" is no local date and time of the form YYYY-MM-DD HH:MM";
           },
           "YYYY-MM-DD HH:MM"));
-  CLI::Option* play = app.add_option("--play", args.play, "Let the autopilot play")
-                          ->check(CLI::IsMember(PlayNames()));
+  CLI::Option* play =
+      app.add_option("--play", args.play,
+                     "The autopilot plays a race, chase, checkpoint run or free driving; menu and "
+                     "start: a scripted player goes through the menu or the start scene")
+          ->check(CLI::IsMember(PlayNames()));
   CLI::Option* level = game::drive::AddDecimalOption(app, "--level", args.level,
                                                      "Mission id (default: the first of its kind)")
                            ->needs(play);
