@@ -73,6 +73,36 @@ std::string VersionOf(const std::string& bytes) {
   return bytes.substr(from, bytes.find('\n', from) - from);
 }
 
+// Every control and button, runs longer than one record holds, and a minute of steady driving
+// in a handful of bytes.
+TEST(ReplayFile, KeepsEveryFrameOfEveryControlInAFewBytesForSteadyDriving) {
+  using game::autoplay::ReplayControls;
+  game::autoplay::Replay replay{"1.0 (test)", 42, "chase", 30, 2, 600.0f, {}};
+  const ReplayControls patterns[] = {{},
+                                     {127, 127, false, true, false},
+                                     {-127, -127, true, false, false},
+                                     {5, -3, true, true, true},
+                                     {0, 100, false, false, false}};
+  for (const int run : {1, 31, 32, 33, 100}) {
+    for (const ReplayControls& c : patterns) replay.frames.insert(replay.frames.end(), run, c);
+  }
+  const game::autoplay::ReplayReading read =
+      game::autoplay::DecodeReplay(game::autoplay::EncodeReplay(replay), "1.0 (test)");
+  ASSERT_TRUE(read.replay) << read.problem;
+  EXPECT_EQ(read.replay->frames, replay.frames);
+  EXPECT_EQ(read.replay->seed, 42u);
+  EXPECT_EQ(read.replay->mode, "chase");
+  EXPECT_EQ(read.replay->level, 30);
+  EXPECT_EQ(read.replay->vehicle, 2);
+  EXPECT_EQ(read.replay->maxSeconds, 600.0f);
+
+  game::autoplay::Replay steady{"1.0 (test)", 1, "free", std::nullopt, 0, 60.0f, {}};
+  steady.frames.assign(3000, {20, 127, false, false, false});  // a minute at 50 frames a second
+  const std::string bytes = game::autoplay::EncodeReplay(steady);
+  EXPECT_LT(bytes.size() - bytes.find("\n\n"), 400u);
+  EXPECT_FALSE(game::autoplay::DecodeReplay(bytes, "1.0 (test)").replay->level);
+}
+
 class RecordedRun : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RecordedRun, ItsReplayReachesTheSameOutcomeTimeAndEndState) {
