@@ -1,6 +1,6 @@
 // drive: the game. Where a window opens (a display, an OpenGL 3.3 driver)
-// the player drives "GamePlay" in it on the saved mission and car (free
-// driving when no mission is saved). With --play the autopilot plays a
+// the player's game starts in it on the start scene, which leads to the
+// menu. With --play the autopilot plays a
 // mission (or drives freely) on that save file and reports the run, shown in
 // the window as it goes. Where no window opens, one line says why and it
 // plays headless, as fast as the machine allows: the --play run, or without
