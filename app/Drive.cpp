@@ -181,12 +181,12 @@ int EndedByWindow(const game::window::WindowRunView* view, const Arguments& args
   return autoplay::kExitSuccess;
 }
 
-// False, with the line that says so, when the summary's directory does not exist.
-bool SummaryFolderExists(const std::string& summary) {
-  if (summary.empty()) return true;
-  const std::filesystem::path folder = std::filesystem::path(summary).parent_path();
+// False, with the line that says so, when the directory of the option's file does not exist.
+bool FolderExists(const char* option, const std::string& file) {
+  if (file.empty()) return true;
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   if (folder.empty() || std::filesystem::is_directory(folder)) return true;
-  std::fprintf(stderr, "--summary: there is no directory %s\n", folder.c_str());
+  std::fprintf(stderr, "%s: there is no directory %s\n", option, folder.c_str());
   return false;
 }
 
@@ -231,9 +231,11 @@ struct HeldRun {
   std::unique_ptr<game::window::WindowRunView> view;
 };
 
-// The exit status when the run cannot start (no summary folder, the directory in use), else 0.
+// The exit status when the run cannot start (no folder for its files, the directory in use),
+// else 0.
 int HoldRun(const Arguments& args, const std::filesystem::path& directory, HeldRun& held) {
-  if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
+  if (!FolderExists("--summary", args.summary) || !FolderExists("--record", args.record))
+    return autoplay::kExitBadArguments;
   held.lock = HoldDirectory(directory);
   if (!held.lock) return autoplay::kExitDirectoryInUse;
   if (!args.headless) held.window = OpenWindow(args);

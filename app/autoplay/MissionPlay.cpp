@@ -237,9 +237,9 @@ class Play {
     return Controls{pilot_.Drive(*car, runtime_.clock().deltaTime)};
   }
 
-  // A car left on its side or roof cannot drive on: after a while it presses
-  // restart on the pause panel, as a player would. The scene reloads, and
-  // the run starts over in it.
+  // A car left on its side or roof cannot drive on: after a while the
+  // autopilot presses restart on the pause panel, as a player would (true
+  // then). The scene reloads, and the run starts over in it.
   bool OnItsRoof(const platform::VehicleController& car) {
     const bool upright = car.transform().up().y > kUprightCosine;
     overturnedFor_ = upright ? 0.0f : overturnedFor_ + runtime_.clock().deltaTime;
@@ -252,6 +252,7 @@ class Play {
     return true;
   }
 
+  // The pause panel's restart button: the level again, or free driving anew.
   void PressRestart() {
     UiManager* ui = UiManager::instance();
     if (ui == nullptr) return;

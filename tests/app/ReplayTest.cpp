@@ -140,6 +140,30 @@ TEST(Replay, AnotherControlOnOneFrameEndsInAnotherState) {
   EXPECT_NE(Replayed(dir)["state_hash"], recorded["state_hash"]);
 }
 
+// A restart pressed in a replay reopens the mission, and the frames after it drive the new
+// run: the same on every replay.
+TEST(Replay, ARestartInAReplayReopensTheMissionTheSameWayEachTime) {
+  TempDir dir;
+  Record(dir, "--play checkpoint --seed 1");
+  const std::string bytes = ReadFile(dir / "run.replay");
+  game::autoplay::ReplayReading reading = game::autoplay::DecodeReplay(bytes, VersionOf(bytes));
+  ASSERT_TRUE(reading.replay) << reading.problem;
+  reading.replay->frames[400].restart = true;
+  reading.replay->maxSeconds = 45.0f;  // the rest of the controls no longer win in time
+  WriteFile(dir / "restarted.replay", game::autoplay::EncodeReplay(*reading.replay));
+
+  json first;
+  for (int replay = 0; replay < 2; ++replay) {
+    std::filesystem::remove_all(dir / "replaying");
+    const DriveRun run = Replay(dir, dir / "restarted.replay");
+    EXPECT_NE(run.output.find("Analytics event: GameRestart_Mode_CheckpointDash_Level_40"),
+              std::string::npos)
+        << run.output;
+    if (replay == 0) first = Replayed(dir);
+  }
+  EXPECT_EQ(Replayed(dir), first);
+}
+
 TEST(Replay, AFileOfAnotherVersionOrDamagedOrTruncatedIsRefusedInOneLine) {
   TempDir dir;
   Record(dir, "--play checkpoint --seed 1");
@@ -174,12 +198,13 @@ TEST(Replay, AFileOfAnotherVersionOrDamagedOrTruncatedIsRefusedInOneLine) {
   }
 }
 
-TEST(Replay, TheScriptedRunsRecordNothingAndAReplayTakesNoMissionOptions) {
+TEST(Replay, OptionsThatCannotRecordOrReplayAreRefusedBeforeAnyPlay) {
   TempDir dir;
   const std::string data = "--data-dir " + dir.path().string() + " ";
   for (const std::string arguments :
-       {"--play menu --record x.replay", "--replay x.replay --play race",
-        "--replay x.replay --seed 3", "--replay x.replay --ads fill=1", "--summary s.json"}) {
+       {"--play menu --record x.replay", "--play race --record no/such/folder/x.replay",
+        "--replay x.replay --play race", "--replay x.replay --seed 3",
+        "--replay x.replay --ads fill=1", "--summary s.json"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(Drive(data + arguments).status, 2);
   }
