@@ -22,10 +22,12 @@
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive --version
 //
+// --player (with --play race|chase|checkpoint|free) lets the player drive the mission in the
+// window with the keyboard instead of the autopilot, at the pace of game time.
 // --record FILE (with --play race|chase|checkpoint|free) writes the run's seed, mission, car
-// and every frame's controls; --replay plays such a file instead of the autopilot, to the same
-// outcome, time and end state (the summary's state_hash). A replay of another version of the
-// game, or a damaged one, is refused with one line (exit 2).
+// and every frame's controls (the autopilot's, or the player's keys); --replay plays such a file
+// instead of the autopilot, to the same outcome, time and end state (the summary's state_hash). A
+// replay of another version of the game, or a damaged one, is refused with one line (exit 2).
 //
 // --play menu plays a scripted player through the menu and a level (see
 // MenuRun) and prints each step with the stored keys it changed; --play start
@@ -97,6 +99,7 @@ struct Arguments {
   std::string screenshot;
   float afterSeconds = 0.0f;
   bool paused = false;
+  bool player = false;
   bool hasLevel = false;
   bool hasVehicle = false;
   bool hasSeed = false;
@@ -121,6 +124,8 @@ bool WriteRecording(const Arguments& args, const autoplay::AutoplayOptions& opti
   replay.mode = args.play;
   replay.level = result.level;
   replay.vehicle = result.vehicle;
+  replay.hands =
+      options.playerDrives ? autoplay::ReplayHands::Keyboard : autoplay::ReplayHands::Autopilot;
   replay.maxSeconds = options.maxSeconds.value_or(options.mode == autoplay::PlayMode::Free
                                                       ? autoplay::kFreeDrivingSeconds
                                                       : autoplay::kMissionSeconds);
@@ -273,7 +278,17 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory,
   options.view = held.view.get();
   std::vector<autoplay::ReplayControls> recorded;
   if (!args.record.empty()) options.record = &recorded;
-  if (replay != nullptr) options.replay = &replay->frames;
+  if (replay != nullptr) {
+    options.replay = &replay->frames;
+    options.replayHands = replay->hands;
+  }
+  options.playerDrives = args.player;
+  const bool keyboard = args.player || options.replayHands == autoplay::ReplayHands::Keyboard;
+  if (held.view && keyboard) held.view->realTime = true;
+  if (args.player && !held.view) {
+    std::fputs("--player needs the game window, and none opened\n", stderr);
+    return autoplay::kExitBadArguments;
+  }
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
@@ -380,8 +395,10 @@ int Play(const Arguments& args, const std::filesystem::path& directory) {
 std::string CheckRunOptions(const Arguments& args, const CLI::Option& summary) {
   if (summary.count() > 0 && args.play.empty() && args.replay.empty())
     return "--summary needs --play or --replay";
-  if (!args.record.empty() && (args.play == kMenuPlay || args.play == kStartPlay))
+  const bool scripted = args.play == kMenuPlay || args.play == kStartPlay;
+  if (!args.record.empty() && scripted)
     return "--record applies to --play race, chase, checkpoint or free";
+  if (args.player && scripted) return "--player applies to --play race, chase, checkpoint or free";
   return {};
 }
 
@@ -460,6 +477,10 @@ int main(int argc, char** argv) {
   game::drive::AddDecimalOption(app, "--after-seconds", args.afterSeconds,
                                 "Game seconds before the screenshot")
       ->needs(screenshot);
+  app.add_flag("--player", args.player,
+               "With --play: you drive, with the keyboard in the window, instead of the autopilot")
+      ->needs(play)
+      ->excludes("--headless");
   app.add_flag("--paused", args.paused, "Press pause just before the screenshot")
       ->needs(screenshot);
   screenshot->excludes("--headless");

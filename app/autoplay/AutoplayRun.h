@@ -96,8 +96,11 @@ struct AutoplayOptions {
   platform::sdk::SdkBehaviour sdk;
   // Played instead of the autopilot, one a frame from the scene's opening (a replay's frames).
   const std::vector<ReplayControls>* replay = nullptr;
+  ReplayHands replayHands = ReplayHands::Autopilot;  // whose controls `replay` holds
   // Takes every frame's controls, quantised as a replay stores them; the car gets those.
   std::vector<ReplayControls>* record = nullptr;
+  // The player drives with the keyboard of the view's window; the autopilot keeps off.
+  bool playerDrives = false;
 };
 
 // The multipliers the success screen offers, in its order.

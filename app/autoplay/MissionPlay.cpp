@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ads/GlobalEventsListner.h"
@@ -103,6 +104,7 @@ class Play {
         result.stopped = true;
         break;
       }
+      RecordKeyboard();
       ++result.frames;
       const MissionsManager* mission = RunningMission();
       if (mission == nullptr || mission->result().outcome == MissionOutcome::Running) continue;
@@ -199,7 +201,12 @@ class Play {
   // This frame's controls: the replay's, else the autopilot's (none: they stay as they are),
   // as a replay stores them when the run records.
   void Drive() {
-    std::optional<Controls> next = options_.replay ? Replayed() : Piloted();
+    if (options_.playerDrives) return;  // the window hands the player's keys to the car
+    if (options_.replay && options_.replayHands == ReplayHands::Keyboard) {
+      HoldKeys(NextReplayed());
+      return;
+    }
+    std::optional<Controls> next = options_.replay ? Unpacked(NextReplayed()) : Piloted();
     if (next && options_.record) next = Unpacked(Packed(*next));
     if (next) Work(*next);
     if (options_.record) options_.record->push_back(Packed(next.value_or(held_)));
@@ -213,10 +220,45 @@ class Play {
     if (controls.restart) PressRestart();
   }
 
-  Controls Replayed() {
+  ReplayControls NextReplayed() {
     const std::vector<ReplayControls>& frames = *options_.replay;
     const size_t frame = replayed_++;
-    return frame < frames.size() ? Unpacked(frames[frame]) : Controls{};
+    return frame < frames.size() ? frames[frame] : ReplayControls{};
+  }
+
+  // A player's keyboard as recorded: the first key bound to each action, held or let go, so
+  // the axes ease exactly as they did.
+  void HoldKeys(const ReplayControls& c) {
+    using platform::InputAction;
+    const std::pair<InputAction, bool> held[] = {
+        {InputAction::SteerLeft, c.steer < 0}, {InputAction::SteerRight, c.steer > 0},
+        {InputAction::Brake, c.pedal < 0},     {InputAction::Throttle, c.pedal > 0},
+        {InputAction::Handbrake, c.handbrake}, {InputAction::Nitro, c.nitro},
+        {InputAction::Pause, c.pause}};
+    for (const auto& [action, down] : held) {
+      const auto& keys = input_.bindings().Of(action, platform::InputDevice::Keyboard);
+      if (!keys.empty()) input_.SetKey(keys.front().key, down);
+    }
+  }
+
+  // After the player's frame: the actions its keyboard held, which the frame drove with.
+  void RecordKeyboard() {
+    if (!options_.playerDrives || options_.record == nullptr) return;
+    using platform::InputAction;
+    auto held = [this](InputAction action) {
+      for (const platform::InputBinding& b :
+           input_.bindings().Of(action, platform::InputDevice::Keyboard)) {
+        if (input_.GetKey(b.key)) return 1;
+      }
+      return 0;
+    };
+    const auto axis = [&](InputAction negative, InputAction positive) {
+      return static_cast<int8_t>((held(positive) - held(negative)) * 127);
+    };
+    options_.record->push_back({axis(InputAction::SteerLeft, InputAction::SteerRight),
+                                axis(InputAction::Brake, InputAction::Throttle),
+                                held(InputAction::Handbrake) != 0, held(InputAction::Nitro) != 0,
+                                false, held(InputAction::Pause) != 0});
   }
 
   // The autopilot's controls for this frame; none while it has no car or no plan.

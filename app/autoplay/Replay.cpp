@@ -21,10 +21,14 @@ constexpr uint8_t kRepeatMask = 0x1f;  // frames after the first that hold the s
 constexpr uint8_t kHandbrakeBit = 1u << 0;
 constexpr uint8_t kNitroBit = 1u << 1;
 constexpr uint8_t kRestartBit = 1u << 2;
+constexpr uint8_t kPauseBit = 1u << 3;
+constexpr uint8_t kButtonBits = kHandbrakeBit | kNitroBit | kRestartBit | kPauseBit;
+constexpr char kAutopilotHands[] = "autopilot";
+constexpr char kKeyboardHands[] = "keyboard";
 
 uint8_t Buttons(const ReplayControls& c) {
   return static_cast<uint8_t>((c.handbrake ? kHandbrakeBit : 0) | (c.nitro ? kNitroBit : 0) |
-                              (c.restart ? kRestartBit : 0));
+                              (c.restart ? kRestartBit : 0) | (c.pause ? kPauseBit : 0));
 }
 
 // FNV-1a, in hexadecimal.
@@ -76,11 +80,11 @@ bool DecodeFrames(std::string_view bytes, std::vector<ReplayControls>& frames) {
     if ((head & kPedalFollows) && !take(c.pedal)) return false;
     if (head & kButtonsFollow) {
       int8_t buttons = 0;
-      if (!take(buttons) || (buttons & ~(kHandbrakeBit | kNitroBit | kRestartBit)) != 0)
-        return false;
+      if (!take(buttons) || (buttons & ~kButtonBits) != 0) return false;
       c.handbrake = buttons & kHandbrakeBit;
       c.nitro = buttons & kNitroBit;
       c.restart = buttons & kRestartBit;
+      c.pause = buttons & kPauseBit;
     }
     frames.insert(frames.end(), (head & kRepeatMask) + 1u, c);
   }
@@ -112,7 +116,8 @@ std::string EncodeReplay(const Replay& replay) {
   std::ostringstream out;
   out << kMagic << "\nversion " << replay.version << "\nseed " << replay.seed << "\nmode "
       << replay.mode << "\nlevel " << (replay.level ? std::to_string(*replay.level) : "none")
-      << "\nvehicle " << replay.vehicle << "\nmax-seconds " << maxSeconds << "\nframes "
+      << "\nvehicle " << replay.vehicle << "\nmax-seconds " << maxSeconds << "\nhands "
+      << (replay.hands == ReplayHands::Keyboard ? kKeyboardHands : kAutopilotHands) << "\nframes "
       << replay.frames.size() << "\nchecksum " << Checksum(frames) << "\n\n"
       << frames;
   return out.str();
@@ -157,6 +162,11 @@ ReplayReading DecodeReplay(const std::string& bytes, const std::string& version)
       !ParseNumber(fields["frames"], frames) || (!noLevel && !ParseNumber(fields["level"], level)))
     return {std::nullopt, Damaged("its header is incomplete")};
   if (!noLevel) replay.level = level;
+  if (fields["hands"] == kKeyboardHands) {
+    replay.hands = ReplayHands::Keyboard;
+  } else if (fields["hands"] != kAutopilotHands) {
+    return {std::nullopt, Damaged("its header names no hands")};
+  }
   const std::string_view body = std::string_view(bytes).substr(bodyAt + 2);
   if (fields["checksum"] != Checksum(body) || !DecodeFrames(body, replay.frames) ||
       replay.frames.size() != frames) {

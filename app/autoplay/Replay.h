@@ -1,7 +1,8 @@
 #pragma once
 // A recorded run: what it started from (the game's version, the seed, the mission and the car)
-// and the player's controls of every frame, quantised so that a minute takes a few kB. A run
-// that records plays the quantised controls itself, so its replay drives exactly the same car.
+// and the player's controls of every frame, quantised so that a minute takes a few kB. The
+// autopilot's run that records plays the quantised controls itself, so its replay drives
+// exactly the same car; a player's keyboard is stored as the keys held, which are exact.
 //
 // The file is a text header, one "key value" line each, an empty line, then the frames: each
 // record is one byte (bits 0-4: how many more frames hold the same controls, bits 5-7: which
@@ -23,6 +24,7 @@ struct ReplayControls {
   bool handbrake = false;
   bool nitro = false;
   bool restart = false;  // the restart button was pressed this frame
+  bool pause = false;    // the pause key is held (a player's keyboard)
 
   static constexpr float kScale = 127.0f;
   static int8_t Quantise(float value);
@@ -31,6 +33,10 @@ struct ReplayControls {
   bool operator==(const ReplayControls&) const = default;
 };
 
+// Whose controls a replay holds: the autopilot's (the axes as they were set) or a player's
+// keyboard (steer and pedal as the keys held: -127, 0 or 127).
+enum class ReplayHands { Autopilot, Keyboard };
+
 struct Replay {
   std::string version;  // the game's, as --version prints it
   uint64_t seed = 1;
@@ -38,6 +44,7 @@ struct Replay {
   std::optional<int32_t> level;  // none in free driving
   int32_t vehicle = 0;
   float maxSeconds = 0.0f;
+  ReplayHands hands = ReplayHands::Autopilot;
   std::vector<ReplayControls> frames;
 };
 
