@@ -77,12 +77,13 @@ std::string VersionOf(const std::string& bytes) {
 // in a handful of bytes.
 TEST(ReplayFile, KeepsEveryFrameOfEveryControlInAFewBytesForSteadyDriving) {
   using game::autoplay::ReplayControls;
-  game::autoplay::Replay replay{"1.0 (test)", 42, "chase", 30, 2, 600.0f, {}};
+  game::autoplay::Replay replay{
+      "1.0 (test)", 42, "chase", 30, 2, 600.0f, game::autoplay::ReplayHands::Keyboard, {}};
   const ReplayControls patterns[] = {{},
-                                     {127, 127, false, true, false},
-                                     {-127, -127, true, false, false},
-                                     {5, -3, true, true, true},
-                                     {0, 100, false, false, false}};
+                                     {127, 127, false, true, false, true},
+                                     {-127, -127, true, false, false, false},
+                                     {5, -3, true, true, true, true},
+                                     {0, 100, false, false, false, false}};
   for (const int run : {1, 31, 32, 33, 100}) {
     for (const ReplayControls& c : patterns) replay.frames.insert(replay.frames.end(), run, c);
   }
@@ -95,12 +96,19 @@ TEST(ReplayFile, KeepsEveryFrameOfEveryControlInAFewBytesForSteadyDriving) {
   EXPECT_EQ(read.replay->level, 30);
   EXPECT_EQ(read.replay->vehicle, 2);
   EXPECT_EQ(read.replay->maxSeconds, 600.0f);
+  EXPECT_EQ(read.replay->hands, game::autoplay::ReplayHands::Keyboard);
 
-  game::autoplay::Replay steady{"1.0 (test)", 1, "free", std::nullopt, 0, 60.0f, {}};
-  steady.frames.assign(3000, {20, 127, false, false, false});  // a minute at 50 frames a second
+  game::autoplay::Replay steady{
+      "1.0 (test)", 1, "free", std::nullopt, 0, 60.0f, game::autoplay::ReplayHands::Autopilot, {}};
+  steady.frames.assign(3000,
+                       {20, 127, false, false, false, false});  // a minute at 50 frames a second
   const std::string bytes = game::autoplay::EncodeReplay(steady);
   EXPECT_LT(bytes.size() - bytes.find("\n\n"), 400u);
-  EXPECT_FALSE(game::autoplay::DecodeReplay(bytes, "1.0 (test)").replay->level);
+  const game::autoplay::ReplayReading steadyRead =
+      game::autoplay::DecodeReplay(bytes, "1.0 (test)");
+  ASSERT_TRUE(steadyRead.replay) << steadyRead.problem;
+  EXPECT_FALSE(steadyRead.replay->level);
+  EXPECT_EQ(steadyRead.replay->hands, game::autoplay::ReplayHands::Autopilot);
 }
 
 class RecordedRun : public ::testing::TestWithParam<const char*> {};
