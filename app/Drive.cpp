@@ -1,6 +1,6 @@
 // drive: the game. Where a window opens (a display, an OpenGL 3.3 driver)
-// the player drives "GamePlay" in it on the saved mission and car (free
-// driving when no mission is saved). With --play the autopilot plays a
+// the player's game starts in it on the start scene, which leads to the
+// menu. With --play the autopilot plays a
 // mission (or drives freely) on that save file and reports the run, shown in
 // the window as it goes. Where no window opens, one line says why and it
 // plays headless, as fast as the machine allows: the --play run, or without
@@ -18,6 +18,16 @@
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play menu|start [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
 //         [--summary FILE] [--screenshot FILE --after-seconds S]
+//   drive [--headless] --replay FILE [--data-dir DIR] [--summary FILE]
+//         [--screenshot FILE --after-seconds S [--paused]]
+//   drive --version
+//
+// --player (with --play race|chase|checkpoint|free) lets the player drive the mission in the
+// window with the keyboard instead of the autopilot, at the pace of game time.
+// --record FILE (with --play race|chase|checkpoint|free) writes the run's seed, mission, car
+// and every frame's controls (the autopilot's, or the player's keys); --replay plays such a file
+// instead of the autopilot, to the same outcome, time and end state (the summary's state_hash). A
+// replay of another version of the game, or a damaged one, is refused with one line (exit 2).
 //
 // --play menu plays a scripted player through the menu and a level (see
 // MenuRun) and prints each step with the stored keys it changed; --play start
@@ -44,9 +54,11 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/DecimalOption.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MenuRun.h"
+#include "app/autoplay/Replay.h"
 #include "app/autoplay/SimulatedAds.h"
 #include "app/autoplay/StartRun.h"
 #include "app/window/WindowedPlay.h"
@@ -82,9 +94,12 @@ struct Arguments {
   int32_t multiplier = 0;
   std::string ads;
   std::string summary;
+  std::string record;
+  std::string replay;
   std::string screenshot;
   float afterSeconds = 0.0f;
   bool paused = false;
+  bool player = false;
   bool hasLevel = false;
   bool hasVehicle = false;
   bool hasSeed = false;
@@ -92,6 +107,31 @@ struct Arguments {
   bool hasMultiplier = false;
   bool hasAds = false;
 };
+
+// The version a replay must have been recorded by: the project's and the commit's.
+std::string GameVersion() {
+  return std::string(game::drive::kVersion) + " (" + game::drive::kCommit + ")";
+}
+
+// The recorded run's file; false (with the log's line) when it cannot be written.
+bool WriteRecording(const Arguments& args, const autoplay::AutoplayOptions& options,
+                    const autoplay::AutoplayResult& result,
+                    std::vector<autoplay::ReplayControls> frames) {
+  if (args.record.empty()) return true;
+  autoplay::Replay replay;
+  replay.version = GameVersion();
+  replay.seed = options.seed;
+  replay.mode = args.play;
+  replay.level = result.level;
+  replay.vehicle = result.vehicle;
+  replay.hands =
+      options.playerDrives ? autoplay::ReplayHands::Keyboard : autoplay::ReplayHands::Autopilot;
+  replay.maxSeconds = options.maxSeconds.value_or(options.mode == autoplay::PlayMode::Free
+                                                      ? autoplay::kFreeDrivingSeconds
+                                                      : autoplay::kMissionSeconds);
+  replay.frames = std::move(frames);
+  return autoplay::WriteReplay(args.record, replay);
+}
 
 // This game's hold on the data directory, or null (with the error line naming the holder)
 // when another running game has it.
@@ -146,12 +186,12 @@ int EndedByWindow(const game::window::WindowRunView* view, const Arguments& args
   return autoplay::kExitSuccess;
 }
 
-// False, with the line that says so, when the summary's directory does not exist.
-bool SummaryFolderExists(const std::string& summary) {
-  if (summary.empty()) return true;
-  const std::filesystem::path folder = std::filesystem::path(summary).parent_path();
+// False, with the line that says so, when the directory of the option's file does not exist.
+bool FolderExists(const char* option, const std::string& file) {
+  if (file.empty()) return true;
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   if (folder.empty() || std::filesystem::is_directory(folder)) return true;
-  std::fprintf(stderr, "--summary: there is no directory %s\n", folder.c_str());
+  std::fprintf(stderr, "%s: there is no directory %s\n", option, folder.c_str());
   return false;
 }
 
@@ -196,9 +236,11 @@ struct HeldRun {
   std::unique_ptr<game::window::WindowRunView> view;
 };
 
-// The exit status when the run cannot start (no summary folder, the directory in use), else 0.
+// The exit status when the run cannot start (no folder for its files, the directory in use),
+// else 0.
 int HoldRun(const Arguments& args, const std::filesystem::path& directory, HeldRun& held) {
-  if (!SummaryFolderExists(args.summary)) return autoplay::kExitBadArguments;
+  if (!FolderExists("--summary", args.summary) || !FolderExists("--record", args.record))
+    return autoplay::kExitBadArguments;
   held.lock = HoldDirectory(directory);
   if (!held.lock) return autoplay::kExitDirectoryInUse;
   if (!args.headless) held.window = OpenWindow(args);
@@ -208,7 +250,9 @@ int HoldRun(const Arguments& args, const std::filesystem::path& directory, HeldR
   return 0;
 }
 
-int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
+// The autopilot's run, or the replay's frames in its place.
+int Autoplay(const Arguments& args, const std::filesystem::path& directory,
+             const autoplay::Replay* replay = nullptr) {
   autoplay::AutoplayOptions options;
   options.mode = *autoplay::ParsePlayMode(args.play);
   if (args.hasLevel) options.level = args.level;
@@ -232,15 +276,55 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory) {
   HeldRun held;
   if (const int refused = HoldRun(args, directory, held); refused != 0) return refused;
   options.view = held.view.get();
+  std::vector<autoplay::ReplayControls> recorded;
+  if (!args.record.empty()) options.record = &recorded;
+  if (replay != nullptr) {
+    options.replay = &replay->frames;
+    options.replayHands = replay->hands;
+  }
+  options.playerDrives = args.player;
+  const bool keyboard = args.player || options.replayHands == autoplay::ReplayHands::Keyboard;
+  if (held.view && keyboard) held.view->realTime = true;
+  if (args.player && !held.view) {
+    std::fputs("--player needs the game window, and none opened\n", stderr);
+    return autoplay::kExitBadArguments;
+  }
 
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
+  const bool recordWritten = WriteRecording(args, options, result, std::move(recorded));
   if (result.stopped || !args.screenshot.empty())
     return EndedByWindow(held.view.get(), args, result);
   std::fputs(autoplay::ReportText(result).c_str(), stdout);
-  bool written = true;
-  if (!args.summary.empty()) written = WriteJson(args.summary, autoplay::SummaryJson(result));
+  bool written = recordWritten;
+  if (!args.summary.empty())
+    written = WriteJson(args.summary, autoplay::SummaryJson(result)) && written;
   return autoplay::ExitStatus(result, written);
+}
+
+// A recorded run played again: its mission, car and seed, its controls for the autopilot's.
+int PlayReplay(const Arguments& args, const std::filesystem::path& directory) {
+  const autoplay::ReplayReading reading = autoplay::ReadReplay(args.replay, GameVersion());
+  if (!reading.replay) {
+    std::fprintf(stderr, "%s: %s\n", args.replay.c_str(), reading.problem.c_str());
+    return autoplay::kExitBadArguments;
+  }
+  const autoplay::Replay& replay = *reading.replay;
+  if (!autoplay::ParsePlayMode(replay.mode)) {
+    std::fprintf(stderr, "%s: the replay's mode \"%s\" is none of this game's\n",
+                 args.replay.c_str(), replay.mode.c_str());
+    return autoplay::kExitBadArguments;
+  }
+  Arguments run = args;
+  run.play = replay.mode;
+  run.hasLevel = replay.level.has_value();
+  run.level = replay.level.value_or(0);
+  run.hasVehicle = run.hasSeed = run.hasMaxSeconds = true;
+  run.vehicle = replay.vehicle;
+  run.seed = replay.seed;
+  run.maxSeconds = replay.maxSeconds;
+  std::printf("Replay: %s\n", args.replay.c_str());
+  return Autoplay(run, directory, &replay);
 }
 
 std::vector<std::string> PlayNames() {
@@ -307,13 +391,33 @@ int Play(const Arguments& args, const std::filesystem::path& directory) {
   return Autoplay(race, directory);
 }
 
+// What the parser cannot say: a summary needs a run, and the scripted runs record nothing.
+std::string CheckRunOptions(const Arguments& args, const CLI::Option& summary) {
+  if (summary.count() > 0 && args.play.empty() && args.replay.empty())
+    return "--summary needs --play or --replay";
+  const bool scripted = args.play == kMenuPlay || args.play == kStartPlay;
+  if (!args.record.empty() && scripted)
+    return "--record applies to --play race, chase, checkpoint or free";
+  if (args.player && scripted) return "--player applies to --play race, chase, checkpoint or free";
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Throttle City"};
+  CLI::App app{
+      "Throttle City: sprint races, police chases and checkpoint runs in a town.\n"
+      "Exit status: 0 success, 1 the run failed, 2 bad arguments or replay, 3 progress\n"
+      "not saved, 4 the data directory is in use by another running game.",
+      "throttle-city"};
   Arguments args;
-  app.add_option("--data-dir", args.dataDir, "Directory of the save file and the log");
-  app.add_flag("--headless", args.headless, "No window: play as fast as the machine allows");
+  app.set_version_flag("--version", "Throttle City " + GameVersion());
+  app.add_option("--data-dir", args.dataDir,
+                 "Directory of the save file and the log (default: $THROTTLE_CITY_DATA, else "
+                 "$XDG_DATA_HOME/throttle-city, else ~/.local/share/throttle-city)");
+  app.add_flag("--headless", args.headless,
+               "No window: play as fast as the machine allows; without --play, print the stored "
+               "Cash and Gold");
   app.add_option("--clock", args.clock,
                  "Local date and time the game starts at, \"YYYY-MM-DD HH:MM\"; it moves on with "
                  "game time (default: the real local time)")
@@ -324,8 +428,11 @@ int main(int argc, char** argv) {
                        : "\"" + text + "\" is no local date and time of the form YYYY-MM-DD HH:MM";
           },
           "YYYY-MM-DD HH:MM"));
-  CLI::Option* play = app.add_option("--play", args.play, "Let the autopilot play")
-                          ->check(CLI::IsMember(PlayNames()));
+  CLI::Option* play =
+      app.add_option("--play", args.play,
+                     "The autopilot plays a race, chase, checkpoint run or free driving; menu and "
+                     "start: a scripted player goes through the menu or the start scene")
+          ->check(CLI::IsMember(PlayNames()));
   CLI::Option* level = game::drive::AddDecimalOption(app, "--level", args.level,
                                                      "Mission id (default: the first of its kind)")
                            ->needs(play);
@@ -355,14 +462,25 @@ int main(int argc, char** argv) {
                 return platform::sdk::ParseSdkBehaviour(text, &error) ? std::string() : error;
               },
               "KEY=VALUE,..."));
-  app.add_option("--summary", args.summary, "Write the run's summary to this JSON file")
+  CLI::Option* summary =
+      app.add_option("--summary", args.summary, "Write the run's summary to this JSON file");
+  app.add_option("--record", args.record,
+                 "Write the run's seed, mission, car and every frame's controls to this file")
       ->needs(play);
+  app.add_option("--replay", args.replay,
+                 "Play a file written by --record: its controls instead of the autopilot's")
+      ->excludes(play)
+      ->excludes(ads);
   CLI::Option* screenshot =
       app.add_option("--screenshot", args.screenshot,
                      "Write a PNG of the frame at --after-seconds to this file and stop");
   game::drive::AddDecimalOption(app, "--after-seconds", args.afterSeconds,
                                 "Game seconds before the screenshot")
       ->needs(screenshot);
+  app.add_flag("--player", args.player,
+               "With --play: you drive, with the keyboard in the window, instead of the autopilot")
+      ->needs(play)
+      ->excludes("--headless");
   app.add_flag("--paused", args.paused, "Press pause just before the screenshot")
       ->needs(screenshot);
   screenshot->excludes("--headless");
@@ -378,6 +496,10 @@ int main(int argc, char** argv) {
   args.hasMaxSeconds = maxSeconds->count() > 0;
   args.hasMultiplier = multiplier->count() > 0;
   args.hasAds = ads->count() > 0;
+  if (const std::string problem = CheckRunOptions(args, *summary); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return autoplay::kExitBadArguments;
+  }
   if (!args.clock.empty())
     platform::LocalClock::Set(*platform::LocalClock::ParseMinutes(args.clock));
 
@@ -393,7 +515,9 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
-  if (args.play == kMenuPlay || args.play == kStartPlay) {
+  if (!args.replay.empty()) {
+    status = PlayReplay(args, directory);
+  } else if (args.play == kMenuPlay || args.play == kStartPlay) {
     status = MenuRun(args, directory);
   } else {
     status = play->count() > 0 ? Autoplay(args, directory) : Play(args, directory);

@@ -186,6 +186,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     result.cashBefore = session.UpdateCashAccount();
     SetUpSession(session, options, content);
     if (options.mode != PlayMode::Free) result.level = session.currentMissionID;
+    result.vehicle = session.selectedPlayerVehicle->id;
     if (options.view != nullptr) options.view->Attach(runtime);
     runtime.scenes().LoadScene(kGamePlaySceneName);
 
@@ -215,6 +216,7 @@ nlohmann::json SummaryJson(const AutoplayResult& result) {
       result.multiplier ? nlohmann::json(*result.multiplier) : nlohmann::json(nullptr);
   summary["frames"] = result.frames;
   summary["progress_saved"] = result.unsavedWrites == 0;
+  summary["state_hash"] = result.stateHash;
   return summary;
 }
 

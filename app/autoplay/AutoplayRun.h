@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay/Replay.h"
 #include "core/CatalogueEnums.h"
 #include "platform/sdk/behaviour/SdkBehaviour.h"
 
@@ -93,6 +94,13 @@ struct AutoplayOptions {
   std::function<void(platform::Runtime&)> installAds;
   // How the simulated consent and ad services behave (see SimulatedAds for the ad manager).
   platform::sdk::SdkBehaviour sdk;
+  // Played instead of the autopilot, one a frame from the scene's opening (a replay's frames).
+  const std::vector<ReplayControls>* replay = nullptr;
+  ReplayHands replayHands = ReplayHands::Autopilot;  // whose controls `replay` holds
+  // Takes every frame's controls, quantised as a replay stores them; the car gets those.
+  std::vector<ReplayControls>* record = nullptr;
+  // The player drives with the keyboard of the view's window; the autopilot keeps off.
+  bool playerDrives = false;
 };
 
 // The multipliers the success screen offers, in its order.
@@ -108,6 +116,7 @@ std::string CheckOptions(const AutoplayOptions& options, const PlayableContent& 
 struct AutoplayResult {
   PlayMode mode = PlayMode::Race;
   std::optional<int32_t> level;  // none in free driving
+  int32_t vehicle = 0;           // the player vehicle driven
   bool success = false;
   std::optional<int32_t> rank;  // the player's place at the finish, races only
   double seconds = 0.0;         // game time
@@ -121,7 +130,8 @@ struct AutoplayResult {
   // Writes of the run that did not reach the save file (read-only, full disk, no usable file):
   // the progress of a run with any is not saved, whatever its outcome.
   int64_t unsavedWrites = 0;
-  bool stopped = false;  // the view ended the run before its outcome
+  bool stopped = false;   // the view ended the run before its outcome
+  std::string stateHash;  // the car and the mission at the outcome (see StateHash)
 };
 
 // Sets the session as the menu leaves it before it opens "GamePlay": the
@@ -134,7 +144,7 @@ void SetUpSession(GameManager& session, const AutoplayOptions& options,
 AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent& content);
 
 // mode, level, outcome ("success" / "failure"), rank, seconds, cash_before,
-// cash_after, earned, multiplier, frames, progress_saved; level, rank, earned and
+// cash_after, earned, multiplier, frames, progress_saved, state_hash; level, rank, earned and
 // multiplier null where they do not apply.
 nlohmann::json SummaryJson(const AutoplayResult& result);
 // The analytics lines, then the outcome, rank, game time, frames, cash and whether the

@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ads/GlobalEventsListner.h"
 #include "app/autoplay/Autopilot.h"
 #include "app/autoplay/MenuPlayer.h"
 #include "app/autoplay/RoutePlanners.h"
+#include "app/autoplay/StateHash.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
 #include "core/SessionLookups.h"
@@ -48,6 +51,32 @@ std::unique_ptr<RoutePlanner> PlannerFor(PlayMode mode, MissionsManager* mission
   return nullptr;
 }
 
+// One frame of the player's controls, as the autopilot or a replay works them.
+struct Controls {
+  DriveCommand command;
+  bool handbrake = false;
+  bool restart = false;  // the restart button is pressed
+};
+
+ReplayControls Packed(const Controls& c) {
+  return {ReplayControls::Quantise(c.command.steer), ReplayControls::Quantise(c.command.pedal),
+          c.handbrake, c.command.boost, c.restart};
+}
+
+Controls Unpacked(const ReplayControls& c) {
+  return {{c.steerValue(), c.pedalValue(), c.nitro}, c.handbrake, c.restart};
+}
+
+int64_t CheckpointsCollected() {
+  const GameManager* session = GameManager::instance();
+  return session != nullptr ? static_cast<int64_t>(session->collectedCheckpoints.size()) : 0;
+}
+
+std::string HashState(const RunState& state) {
+  const platform::VehicleController* car = ControllerOf(PlayerVehicleObject());
+  return StateHash(car != nullptr ? car->rigidbody.get() : nullptr, state);
+}
+
 // The frames of one run, from the scene's opening to its outcome.
 class Play {
  public:
@@ -75,18 +104,22 @@ class Play {
         result.stopped = true;
         break;
       }
+      RecordKeyboard();
       ++result.frames;
       const MissionsManager* mission = RunningMission();
       if (mission == nullptr || mission->result().outcome == MissionOutcome::Running) continue;
       const MissionResult shown = mission->result();
       result.rank = shown.rank;
       result.seconds = shown.seconds;
+      result.stateHash = HashState(
+          {static_cast<int32_t>(shown.outcome), shown.seconds, shown.rank, CheckpointsCollected()});
       const bool success = shown.outcome == MissionOutcome::Success;
       if (success) TakeReward(result);
       ShowOutcome();
       return success;
     }
     result.seconds = runtime_.clock().time - start_;
+    result.stateHash = HashState({0, result.seconds, std::nullopt, CheckpointsCollected()});
     if (result.stopped) return false;
     if (options_.mode == PlayMode::Free) return true;
     platform::log::Info("Autoplay gave up after " + std::to_string(static_cast<int>(limit_)) +
@@ -165,7 +198,71 @@ class Play {
   static constexpr float kUprightCosine = 0.3f;      // of the car's up from the vertical at most
   static constexpr float kOverturnedSeconds = 3.0f;  // s on its side before it restarts
 
+  // This frame's controls: the replay's, else the autopilot's (none: they stay as they are),
+  // as a replay stores them when the run records.
   void Drive() {
+    if (options_.playerDrives) return;  // the window hands the player's keys to the car
+    if (options_.replay && options_.replayHands == ReplayHands::Keyboard) {
+      HoldKeys(NextReplayed());
+      return;
+    }
+    std::optional<Controls> next = options_.replay ? Unpacked(NextReplayed()) : Piloted();
+    if (next && options_.record) next = Unpacked(Packed(*next));
+    if (next) Work(*next);
+    if (options_.record) options_.record->push_back(Packed(next.value_or(held_)));
+    if (next) held_ = {next->command, next->handbrake, false};
+  }
+
+  // Into the player's controls, as the hands on them would.
+  void Work(const Controls& controls) {
+    Autopilot::Apply(input_, controls.command);
+    input_.SetVirtualAction(platform::InputAction::Handbrake, controls.handbrake);
+    if (controls.restart) PressRestart();
+  }
+
+  ReplayControls NextReplayed() {
+    const std::vector<ReplayControls>& frames = *options_.replay;
+    const size_t frame = replayed_++;
+    return frame < frames.size() ? frames[frame] : ReplayControls{};
+  }
+
+  // A player's keyboard as recorded: the first key bound to each action, held or let go, so
+  // the axes ease exactly as they did.
+  void HoldKeys(const ReplayControls& c) {
+    using platform::InputAction;
+    const std::pair<InputAction, bool> held[] = {
+        {InputAction::SteerLeft, c.steer < 0}, {InputAction::SteerRight, c.steer > 0},
+        {InputAction::Brake, c.pedal < 0},     {InputAction::Throttle, c.pedal > 0},
+        {InputAction::Handbrake, c.handbrake}, {InputAction::Nitro, c.nitro},
+        {InputAction::Pause, c.pause}};
+    for (const auto& [action, down] : held) {
+      const auto& keys = input_.bindings().Of(action, platform::InputDevice::Keyboard);
+      if (!keys.empty()) input_.SetKey(keys.front().key, down);
+    }
+  }
+
+  // After the player's frame: the actions its keyboard held, which the frame drove with.
+  void RecordKeyboard() {
+    if (!options_.playerDrives || options_.record == nullptr) return;
+    using platform::InputAction;
+    auto held = [this](InputAction action) {
+      for (const platform::InputBinding& b :
+           input_.bindings().Of(action, platform::InputDevice::Keyboard)) {
+        if (input_.GetKey(b.key)) return 1;
+      }
+      return 0;
+    };
+    const auto axis = [&](InputAction negative, InputAction positive) {
+      return static_cast<int8_t>((held(positive) - held(negative)) * 127);
+    };
+    options_.record->push_back({axis(InputAction::SteerLeft, InputAction::SteerRight),
+                                axis(InputAction::Brake, InputAction::Throttle),
+                                held(InputAction::Handbrake) != 0, held(InputAction::Nitro) != 0,
+                                false, held(InputAction::Pause) != 0});
+  }
+
+  // The autopilot's controls for this frame; none while it has no car or no plan.
+  std::optional<Controls> Piloted() {
     // A planner for the mission now running (a restart brings a new one).
     GameManager* session = GameManager::instance();
     MissionsManager* mission = RunningMission();
@@ -175,33 +272,37 @@ class Play {
       plannedFor_ = mission;
     }
     platform::VehicleController* car = ControllerOf(PlayerVehicleObject());
-    if (car == nullptr || !planner_) return;
-    if (OnItsRoof(*car)) return;
+    if (car == nullptr || !planner_) return std::nullopt;
+    if (OnItsRoof(*car)) return Controls{{}, false, true};
     GatherObstacles(*car);
     planner_->Update(runtime_, *car, pilot_);
-    Autopilot::Apply(input_, pilot_.Drive(*car, runtime_.clock().deltaTime));
+    return Controls{pilot_.Drive(*car, runtime_.clock().deltaTime)};
   }
 
-  // A car left on its side or roof cannot drive on: after a while it presses
-  // restart on the pause panel, as a player would. The scene reloads, and
-  // the run starts over in it.
+  // A car left on its side or roof cannot drive on: after a while the
+  // autopilot presses restart on the pause panel, as a player would (true
+  // then). The scene reloads, and the run starts over in it.
   bool OnItsRoof(const platform::VehicleController& car) {
     const bool upright = car.transform().up().y > kUprightCosine;
     overturnedFor_ = upright ? 0.0f : overturnedFor_ + runtime_.clock().deltaTime;
     if (overturnedFor_ < kOverturnedSeconds) return false;
-    UiManager* ui = UiManager::instance();
-    if (ui == nullptr) return false;
+    if (UiManager::instance() == nullptr) return false;
     platform::log::Info("Autoplay: the car lies on its side or roof; it restarts the run");
-    Autopilot::Apply(input_, {});
+    overturnedFor_ = 0.0f;
+    pilot_.SetRoute({});
+    vehiclesTimer_ = 0.0f;
+    return true;
+  }
+
+  // The pause panel's restart button: the level again, or free driving anew.
+  void PressRestart() {
+    UiManager* ui = UiManager::instance();
+    if (ui == nullptr) return;
     if (options_.mode == PlayMode::Free) {
       ui->RestartGamePlayScene();
     } else {
       ui->OnRestartLevelButton();
     }
-    overturnedFor_ = 0.0f;
-    pilot_.SetRoute({});
-    vehiclesTimer_ = 0.0f;
-    return true;
   }
 
   // Every other vehicle's body: its list is refreshed now and then, its
@@ -239,6 +340,8 @@ class Play {
   float vehiclesTimer_ = 0.0f;
   float overturnedFor_ = 0.0f;
   platform::Ref<MissionsManager> plannedFor_;  // the mission planner_ plans for
+  Controls held_;                              // the controls as the last frame left them
+  size_t replayed_ = 0;                        // the replay's frames played
 };
 
 }  // namespace

@@ -58,10 +58,22 @@ void WindowRunView::Attach(platform::Runtime& runtime) {
 }
 
 bool WindowRunView::Frame(platform::Runtime& runtime, float dt) {
+  if (realTime) Pace(dt);
   const std::filesystem::path file = picture_.FileFor(runtime, dt);
   const bool ok = game_->RunFrame(dt, file);
   if (!file.empty()) written_ = ok;
   return !picture_.taken() && !runtime.quitRequested();
+}
+
+// Holds the frame back until dt real seconds have passed since the last one began.
+void WindowRunView::Pace(float dt) {
+  const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const uint64_t due = lastFrame_ + static_cast<uint64_t>(static_cast<double>(dt) * frequency);
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrame_ != 0 && now < due) {
+    SDL_Delay(static_cast<uint32_t>(static_cast<double>(due - now) * 1000.0 / frequency));
+  }
+  lastFrame_ = SDL_GetPerformanceCounter();
 }
 
 void WindowRunView::Detach() {

@@ -3,6 +3,7 @@
 // autopilot (its run shown as it goes), each able to take a
 // picture of the frame at a given game time and stop there.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -55,11 +56,17 @@ class WindowRunView : public autoplay::RunView {
 
   bool pictureWritten() const { return written_; }
 
+  // Frames at the pace of game time, for a player at the keys, instead of as fast as they go.
+  bool realTime = false;
+
  private:
+  void Pace(float dt);
+
   platform::Window& window_;
   PictureTaker picture_;
   std::unique_ptr<WindowedGame> game_;
   bool written_ = false;
+  uint64_t lastFrame_ = 0;  // SDL's performance counter when the last frame began
 };
 
 // The player's game in the window, until it is closed (or the picture is
