@@ -1,12 +1,15 @@
 #include "app/autoplay/MenuPlayer.h"
 
+#include <thread>
 #include <vector>
 
+#include "ads/LoadingDelay.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MissionPlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
 
@@ -22,7 +25,23 @@ bool Within(const platform::GameObject* hit, const platform::GameObject& target)
   return false;
 }
 
+// What covers the game for a while: an interstitial loading panel filling, or a full-screen ad
+// of the SDK from its show call until it has closed.
+bool Covered(const platform::Runtime& runtime) {
+  for (const LoadingDelay* panel : runtime.FindObjectsOfType<LoadingDelay>()) {
+    if (!panel->once) return true;
+  }
+  const auto* ads = runtime.GetModule<platform::sdk::MobileAds>();
+  if (ads == nullptr || !ads->fullScreenShowing()) return false;
+  std::this_thread::sleep_for(MenuPlayer::kSdkPoll);
+  return true;
+}
+
 }  // namespace
+
+bool MenuPlayer::WaitWhileAdsCover() {
+  return WaitUntil([this] { return !Covered(runtime_); }, kCoveredSeconds);
+}
 
 bool MenuPlayer::Frame() {
   if (stopped_) return false;
@@ -78,6 +97,9 @@ std::string MenuPlayer::PointerAt(std::string_view name, platform::Vec2& centre)
 std::string MenuPlayer::Press(std::string_view name) {
   // What the player sees: the screen as the last press left it, laid out.
   if (!Frame()) return "the run was stopped";
+  if (!WaitWhileAdsCover()) {
+    return stopped_ ? "the run was stopped" : "ads kept covering the game";
+  }
   platform::Vec2 centre{0.0f};
   std::string problem = PointerAt(name, centre);
   if (!problem.empty()) return problem;

@@ -3,8 +3,11 @@
 // (down and up at the middle of the button's rectangle, into the input the
 // UI event system reads, as the mouse or a finger does), types into input
 // fields as the window's keyboard does, turns the mouse wheel, and lets the
-// frames run, shown in a view when there is one.
+// frames run, shown in a view when there is one. Before it presses or types
+// it waits, as a player must, while an interstitial loading panel or a
+// full-screen ad covers the game.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,7 +48,15 @@ class MenuPlayer {
 
   bool stopped() const { return stopped_; }
 
+  // Real time per frame while the simulated SDK keeps the game covered: its thread plays in
+  // real time, which the frames outpace.
+  static constexpr std::chrono::milliseconds kSdkPoll{1};
+  static constexpr float kCoveredSeconds = 3600.0f;  // game time an ad may cover the game at most
+
  private:
+  // Frames while a loading panel or an ad covers the game; false when it stayed covered.
+  bool WaitWhileAdsCover();
+
   std::string PointerAt(std::string_view name, platform::Vec2& centre) const;
 
   platform::Runtime& runtime_;

@@ -122,8 +122,8 @@ class StartScript {
 }  // namespace
 
 MenuRunResult RunStart(const StartRunOptions& options) {
-  platform::sdk::SdkBehaviour behaviour = options.sdk.value_or(platform::sdk::SdkBehaviour{});
-  behaviour.seed = options.seed;
+  std::optional<platform::sdk::SdkBehaviour> behaviour = options.sdk;
+  if (behaviour) behaviour->seed = options.seed;
   ScriptedScenes scenes;
   scenes.open = [](platform::Runtime& runtime) { runtime.scenes().LoadScene(kStartBuildIndex); };
   scenes.play = [](platform::Runtime& runtime, RecordingSaveStore& store, MenuPlayer& player) {
