@@ -25,14 +25,18 @@ bool Within(const platform::GameObject* hit, const platform::GameObject& target)
   return false;
 }
 
+bool AdOnScreen(const platform::Runtime& runtime) {
+  const auto* ads = runtime.GetModule<platform::sdk::MobileAds>();
+  return ads != nullptr && ads->fullScreenShowing();
+}
+
 // What covers the game for a while: an interstitial loading panel filling, or a full-screen ad
 // of the SDK from its show call until it has closed.
 bool Covered(const platform::Runtime& runtime) {
   for (const LoadingDelay* panel : runtime.FindObjectsOfType<LoadingDelay>()) {
     if (!panel->once) return true;
   }
-  const auto* ads = runtime.GetModule<platform::sdk::MobileAds>();
-  if (ads == nullptr || !ads->fullScreenShowing()) return false;
+  if (!AdOnScreen(runtime)) return false;
   std::this_thread::sleep_for(MenuPlayer::kSdkPoll);
   return true;
 }
@@ -47,9 +51,14 @@ bool MenuPlayer::Frame() {
   if (stopped_) return false;
   if (view_ == nullptr) {
     runtime_.Frame(kFrameSeconds);
-  } else if (!view_->Frame(runtime_, kFrameSeconds)) {
-    stopped_ = true;
+    return true;
   }
+  // The SDK plays its ads in real time: shown, their frames keep its pace.
+  if (AdOnScreen(runtime_)) {
+    std::this_thread::sleep_until(lastShown_ + std::chrono::duration<float>(kFrameSeconds));
+  }
+  lastShown_ = std::chrono::steady_clock::now();
+  if (!view_->Frame(runtime_, kFrameSeconds)) stopped_ = true;
   return !stopped_;
 }
 

@@ -5,7 +5,8 @@
 // fields as the window's keyboard does, turns the mouse wheel, and lets the
 // frames run, shown in a view when there is one. Before it presses or types
 // it waits, as a player must, while an interstitial loading panel or a
-// full-screen ad covers the game.
+// full-screen ad covers the game. Shown in a view, the frames of a
+// full-screen ad run at the pace of real time, as the ad plays.
 
 #include <chrono>
 #include <functional>
@@ -62,6 +63,7 @@ class MenuPlayer {
   platform::Runtime& runtime_;
   RunView* view_;
   bool stopped_ = false;
+  std::chrono::steady_clock::time_point lastShown_{};
 };
 
 }  // namespace game::autoplay

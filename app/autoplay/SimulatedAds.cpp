@@ -9,11 +9,12 @@
 namespace game::autoplay {
 
 void AddSimulatedAdSdk(platform::Runtime& runtime, const platform::sdk::SdkBehaviour& behaviour,
-                       double timeFactor) {
+                       double timeFactor, bool closedByPlayer) {
   platform::sdk::MobileAdsSettings settings;
   settings.behaviour = behaviour.ads;
   settings.seed = behaviour.seed;
   settings.timeFactor = timeFactor;
+  settings.closedByPlayer = closedByPlayer;
   runtime.AddModule<platform::sdk::MobileAds>(runtime, settings);
   if (auto* network = runtime.GetModule<platform::Network>()) {
     network->SetReachabilityOverride(behaviour.online

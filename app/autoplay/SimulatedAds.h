@@ -14,9 +14,11 @@ class Runtime;
 
 namespace game::autoplay {
 
-// The SDK module and the network's answer. `timeFactor`: real seconds per simulated second.
+// The SDK module and the network's answer. `timeFactor`: real seconds per simulated second;
+// `closedByPlayer`: a player in front of the screen closes each full-screen ad (see
+// MobileAdsSettings), instead of the behaviour's simulated one.
 void AddSimulatedAdSdk(platform::Runtime& runtime, const platform::sdk::SdkBehaviour& behaviour,
-                       double timeFactor = 1.0);
+                       double timeFactor = 1.0, bool closedByPlayer = false);
 
 // For AutoplayOptions::installAds: the SDK, and the ad manager initialised on it.
 std::function<void(platform::Runtime&)> SimulatedAds(const platform::sdk::SdkBehaviour& behaviour,

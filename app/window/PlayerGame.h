@@ -47,9 +47,9 @@ class PlayerGame {
   int64_t unsavedWrites() const;
 
  private:
-  // Set up on the directory, before a scene opens.
+  // Set up on the directory, before a scene opens; on the simulated ad SDK unless `sdk` is null.
   void SetUp(platform::Window& window, const std::filesystem::path& dataDirectory,
-             const platform::sdk::SdkBehaviour& sdk);
+             const platform::sdk::SdkBehaviour* sdk);
 
   platform::Runtime runtime_;
   const platform::SqliteSaveStore& saveFile_;
