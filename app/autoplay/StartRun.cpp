@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdmobAdsManager.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MenuPlayer.h"
 #include "core/SaveKeys.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/ui/Image.h"
 #include "scenes/menu/MainMenuScene.h"
 #include "scenes/start/StartPictures.h"
@@ -104,6 +106,11 @@ class StartScript {
         [&] { return runtime_.scenes().GetActiveScene().name() == kMainMenuSceneName; },
         kSceneSeconds);
     if (!Check(r, menu, "\"MainMenu\" opens")) return false;
+    if (runtime_.GetModule<platform::sdk::MobileAds>() != nullptr) {
+      const AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
+      Check(r, ads != nullptr && ads->gameObject().name() == kAdsObjectName,
+            "the start scene's ad manager goes on into the menu");
+    }
     const double took = runtime_.clock().time - picturesFrom_;
     char line[96];
     std::snprintf(line, sizeof line, "the pictures took %.2f s; \"MainMenu\" opened", took);
