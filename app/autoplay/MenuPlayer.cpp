@@ -16,6 +16,9 @@
 namespace game::autoplay {
 namespace {
 
+constexpr char kConsentForm[] = "ConsentFormPanel";
+constexpr char kConsentButton[] = "ConsentButton";
+
 // True when `hit` is `target` or lies inside it.
 bool Within(const platform::GameObject* hit, const platform::GameObject& target) {
   for (const platform::Transform* t = hit != nullptr ? &hit->transform() : nullptr; t != nullptr;
@@ -108,6 +111,12 @@ std::string MenuPlayer::Press(std::string_view name) {
   if (!Frame()) return "the run was stopped";
   if (!WaitWhileAdsCover()) {
     return stopped_ ? "the run was stopped" : "ads kept covering the game";
+  }
+  // The consent service's form comes up when it has answered, over whatever is on screen: the
+  // player answers it first, and consents.
+  if (name != kConsentButton && Shown(kConsentForm)) {
+    const std::string problem = Press(kConsentButton);
+    if (!problem.empty()) return "the consent form: " + problem;
   }
   platform::Vec2 centre{0.0f};
   std::string problem = PointerAt(name, centre);

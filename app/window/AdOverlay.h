@@ -50,8 +50,6 @@ class AdOverlay : public platform::Component {
   platform::Ref<platform::GameObject> banner;
   platform::Ref<platform::GameObject> mediumBanner;
 
-  // The full-screen ad on screen, if any.
-  const std::shared_ptr<platform::sdk::FullScreenAd>& showing() const { return ad_; }
   // The player's close: ends the ad once its video has played.
   void Close();
 

@@ -114,7 +114,7 @@ void AddConsentFormPanel(Runtime& rt, GameObject& owner) {
   root.AddComponent<MenuFocus>().panels.emplace_back(&panel);
 }
 
-// The ad unit ids of the ad network, as its console issued them.
+// The game's ad unit ids with the ad network; the simulated SDK fills any.
 AdmobId ProductionIds() {
   return {"tc-app-6720481",        "tc-banner-6720481/1101",   "tc-mrec-6720481/1102",
           "tc-inter-6720481/1103", "tc-rewarded-6720481/1104", "tc-appopen-6720481/1105"};

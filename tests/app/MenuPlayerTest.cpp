@@ -82,6 +82,23 @@ TEST_F(MenuPlayerTest, APressWaitsWhileAnInterstitialLoadingPanelCoversTheButton
   EXPECT_GE(h.runtime.clock().time - opened, 1.0 / game::LoadingDelay::kFillPerSecond - 0.1);
 }
 
+// The consent service's form may come up over any screen: the hands answer it first.
+TEST_F(MenuPlayerTest, AConsentFormThatCameUpIsAnsweredBeforeThePress) {
+  CountingButton("Under", {100, 100, 200, 80});
+  platform::GameObject& form = Element("ConsentFormPanel", {0, 0, 1920, 1080});
+  form.AddComponent<platform::Panel>();
+  int consents = 0;
+  platform::GameObject& consent = Element("ConsentButton", {800, 500, 300, 100}, &form);
+  consent.AddComponent<platform::Panel>();
+  consent.AddComponent<platform::Button>().onClick.AddListener([&] {
+    ++consents;
+    form.SetActive(false);
+  });
+  EXPECT_EQ(player.Press("Under"), "");
+  EXPECT_EQ(consents, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(MenuPlayerTest, TypingGoesIntoThePressedField) {
   platform::GameObject& box = Element("Field", {100, 400, 400, 80});
   box.AddComponent<platform::Panel>();
