@@ -11,13 +11,13 @@
 // --clock sets the local date and time the game reads (the daily bonus): it
 // starts there and moves on with game time, so a scripted run replays.
 //
-//   drive [--data-dir DIR] [--headless] [--clock "YYYY-MM-DD HH:MM"]
+//   drive [--data-dir DIR] [--headless] [--clock "YYYY-MM-DD HH:MM"] [--ads TEXT]
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--multiplier K] [--summary FILE]
-//         [--screenshot FILE --after-seconds S [--paused]]
+//         [--ads TEXT] [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play menu|start [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
-//         [--summary FILE] [--screenshot FILE --after-seconds S]
+//         [--ads TEXT] [--summary FILE] [--screenshot FILE --after-seconds S]
 //   drive [--headless] --replay FILE [--data-dir DIR] [--summary FILE]
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive --version
@@ -28,6 +28,10 @@
 // and every frame's controls (the autopilot's, or the player's keys); --replay plays such a file
 // instead of the autopilot, to the same outcome, time and end state (the summary's state_hash). A
 // replay of another version of the game, or a damaged one, is refused with one line (exit 2).
+//
+// --ads TEXT sets how the simulated ad and consent services behave. The player's game in the
+// window always has them (online, every ad filled, unless TEXT says otherwise); a --play run
+// has the game's ad manager on them only with --ads, and is offline without.
 //
 // --play menu plays a scripted player through the menu and a level (see
 // MenuRun) and prints each step with the stored keys it changed; --play start
@@ -350,15 +354,11 @@ int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
   options.seed = args.hasSeed ? args.seed : std::random_device{}();
   options.dataDirectory = directory;
   options.view = held.view.get();
-  std::optional<platform::sdk::SdkBehaviour> ads;
-  if (args.hasAds) {
-    ads = SdkBehaviourOf(args, options.seed);
-    options.sdk = *ads;
-  }
+  if (args.hasAds) options.sdk = SdkBehaviourOf(args, options.seed);
   std::printf("Seed: %llu\n", static_cast<unsigned long long>(options.seed));
   const autoplay::MenuRunResult result =
       args.play == kStartPlay
-          ? autoplay::RunStart({options.seed, options.dataDirectory, options.view, ads})
+          ? autoplay::RunStart({options.seed, options.dataDirectory, options.view, options.sdk})
           : autoplay::RunMenu(options);
   if (!args.screenshot.empty()) {
     if (!held.view || !held.view->pictureWritten()) return autoplay::kExitFailure;
@@ -381,7 +381,13 @@ int Play(const Arguments& args, const std::filesystem::path& directory) {
     const auto lock = HoldDirectory(directory);
     if (!lock) return autoplay::kExitDirectoryInUse;
     const std::unique_ptr<platform::Window> window = OpenWindow(args);
-    if (window) return game::window::PlayInWindow(*window, directory, Picture(args));
+    if (window) {
+      // A player meets the ads online; each session draws its own.
+      platform::sdk::SdkBehaviour sdk;
+      sdk.seed = std::random_device{}();
+      if (args.hasAds) sdk = SdkBehaviourOf(args, sdk.seed);
+      return game::window::PlayInWindow(*window, directory, Picture(args), sdk);
+    }
   }
   Arguments race = args;
   race.headless = true;
@@ -453,9 +459,11 @@ int main(int argc, char** argv) {
                                     "After a win, press this cash multiplier: 2, 4, 6, 8 or 10")
           ->needs(play);
   CLI::Option* ads =
-      app.add_option("--ads", args.ads,
-                     "Simulated ad and consent services, e.g. \"fill=0.8,latency=1.5,watch=full,"
-                     "online=1,geo=eea,consent=required\" (default: no ads, offline)")
+      app.add_option(
+             "--ads", args.ads,
+             "Simulated ad and consent services, e.g. \"fill=0.8,latency=1.5,watch=full,"
+             "online=1,geo=eea,consent=required\" (default: the game's window online with the "
+             "defaults; headless runs without ads, offline)")
           ->check(CLI::Validator(
               [](const std::string& text) {
                 std::string error;

@@ -1,17 +1,23 @@
 #include "app/autoplay/MenuPlayer.h"
 
+#include <thread>
 #include <vector>
 
+#include "ads/LoadingDelay.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MissionPlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace game::autoplay {
 namespace {
+
+constexpr char kConsentForm[] = "ConsentFormPanel";
+constexpr char kConsentButton[] = "ConsentButton";
 
 // True when `hit` is `target` or lies inside it.
 bool Within(const platform::GameObject* hit, const platform::GameObject& target) {
@@ -22,15 +28,40 @@ bool Within(const platform::GameObject* hit, const platform::GameObject& target)
   return false;
 }
 
+bool AdOnScreen(const platform::Runtime& runtime) {
+  const auto* ads = runtime.GetModule<platform::sdk::MobileAds>();
+  return ads != nullptr && ads->fullScreenShowing();
+}
+
+// What covers the game for a while: an interstitial loading panel filling, or a full-screen ad
+// of the SDK from its show call until it has closed.
+bool Covered(const platform::Runtime& runtime) {
+  for (const LoadingDelay* panel : runtime.FindObjectsOfType<LoadingDelay>()) {
+    if (!panel->once) return true;
+  }
+  if (!AdOnScreen(runtime)) return false;
+  std::this_thread::sleep_for(MenuPlayer::kSdkPoll);
+  return true;
+}
+
 }  // namespace
+
+bool MenuPlayer::WaitWhileAdsCover() {
+  return WaitUntil([this] { return !Covered(runtime_); }, kCoveredSeconds);
+}
 
 bool MenuPlayer::Frame() {
   if (stopped_) return false;
   if (view_ == nullptr) {
     runtime_.Frame(kFrameSeconds);
-  } else if (!view_->Frame(runtime_, kFrameSeconds)) {
-    stopped_ = true;
+    return true;
   }
+  // The SDK plays its ads in real time: shown, their frames keep its pace.
+  if (AdOnScreen(runtime_)) {
+    std::this_thread::sleep_until(lastShown_ + std::chrono::duration<float>(kFrameSeconds));
+  }
+  lastShown_ = std::chrono::steady_clock::now();
+  if (!view_->Frame(runtime_, kFrameSeconds)) stopped_ = true;
   return !stopped_;
 }
 
@@ -78,6 +109,15 @@ std::string MenuPlayer::PointerAt(std::string_view name, platform::Vec2& centre)
 std::string MenuPlayer::Press(std::string_view name) {
   // What the player sees: the screen as the last press left it, laid out.
   if (!Frame()) return "the run was stopped";
+  if (!WaitWhileAdsCover()) {
+    return stopped_ ? "the run was stopped" : "ads kept covering the game";
+  }
+  // The consent service's form comes up when it has answered, over whatever is on screen: the
+  // player answers it first, and consents.
+  if (name != kConsentButton && Shown(kConsentForm)) {
+    const std::string problem = Press(kConsentButton);
+    if (!problem.empty()) return "the consent form: " + problem;
+  }
   platform::Vec2 centre{0.0f};
   std::string problem = PointerAt(name, centre);
   if (!problem.empty()) return problem;

@@ -8,6 +8,7 @@
 #include "app/autoplay/MenuPlayer.h"
 #include "app/autoplay/MenuScript.h"
 #include "app/autoplay/RunLog.h"
+#include "app/autoplay/SimulatedAds.h"
 #include "core/GameManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneManager.h"
@@ -17,6 +18,7 @@
 #include "platform/save/SqliteSaveStore.h"
 #include "scenes/GameSetup.h"
 #include "scenes/menu/MainMenuScene.h"
+#include "scenes/start/StartScene.h"
 
 namespace game::autoplay {
 namespace {
@@ -60,8 +62,8 @@ bool MenuRunResult::success() const {
 }
 
 MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& dataDirectory,
-                                const platform::sdk::SdkBehaviour& sdk, RunView* view,
-                                const ScriptedScenes& scenes) {
+                                const std::optional<platform::sdk::SdkBehaviour>& sdk,
+                                RunView* view, const ScriptedScenes& scenes) {
   MenuRunResult result;
   auto errors = std::make_shared<RunLog>();
   platform::log::AddSink(errors);
@@ -75,8 +77,10 @@ MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& data
     auto recorder = std::make_unique<RecordingSaveStore>(std::move(file));
     RecordingSaveStore& store = *recorder;
     runtime.SetSaveStore(std::move(recorder));
-    SetUpGame(runtime, {dataDirectory, sdk});
-    if (auto* network = runtime.GetModule<platform::Network>(); network && scenes.offline) {
+    SetUpGame(runtime, {dataDirectory, sdk.value_or(platform::sdk::SdkBehaviour{})});
+    if (sdk) {
+      AddSimulatedAdSdk(runtime, *sdk);
+    } else if (auto* network = runtime.GetModule<platform::Network>()) {
       network->SetReachabilityOverride(platform::Reachability::NotReachable);
     }
     result.cashBefore = GameManager::instance()->UpdateCashAccount();
@@ -96,12 +100,15 @@ MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& data
 
 MenuRunResult RunMenu(const MenuRunOptions& options) {
   ScriptedScenes scenes;
-  scenes.open = [](platform::Runtime& runtime) { runtime.scenes().LoadScene(kMainMenuSceneName); };
+  // The player arrives from the start scene, which left its ad manager and consent flow.
+  scenes.open = [](platform::Runtime& runtime) {
+    AddAdsObject(runtime);
+    runtime.scenes().LoadScene(kMainMenuSceneName);
+  };
   scenes.play = [seed = options.seed](platform::Runtime& runtime, RecordingSaveStore& store,
                                       MenuPlayer& player) {
     return MenuScript(runtime, store, player, seed).Play();
   };
-  scenes.offline = true;  // ads stay out of a scripted menu run
   return RunScriptedScenes(options.seed, options.dataDirectory, options.sdk, options.view, scenes);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,10 @@ class RunView;
 struct MenuRunOptions {
   uint64_t seed = 1;
   std::filesystem::path dataDirectory;
-  RunView* view = nullptr;          // null: headless
-  platform::sdk::SdkBehaviour sdk;  // the simulated consent and ad services
+  RunView* view = nullptr;  // null: headless
+  // The simulated consent and ad services, with the game's ad manager on them; unset: no ad
+  // manager, offline.
+  std::optional<platform::sdk::SdkBehaviour> sdk;
 };
 
 struct MenuStepReport {
@@ -64,14 +67,15 @@ struct ScriptedScenes {
   std::function<void(platform::Runtime&)> open;
   std::function<std::vector<MenuStepReport>(platform::Runtime&, RecordingSaveStore&, MenuPlayer&)>
       play;
-  bool offline = false;  // keep ads out whatever the machine's network
 };
 
 // One scripted run on the data directory's save file, every write recorded: the game set up with
-// `sdk`, the scenes played, the cash, the log's error lines and the unsaved writes reported.
+// the simulated services of `sdk` (the ad SDK among them; none and offline when unset, whatever
+// the machine's network), the scenes played, the cash, the log's error lines and the unsaved
+// writes reported.
 MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& dataDirectory,
-                                const platform::sdk::SdkBehaviour& sdk, RunView* view,
-                                const ScriptedScenes& scenes);
+                                const std::optional<platform::sdk::SdkBehaviour>& sdk,
+                                RunView* view, const ScriptedScenes& scenes);
 
 // {"mode": `mode`, "seed", "outcome", "steps": [{"name", "ok", "notes", "changes":
 // [{"key", "before", "after"}]}], "cash_before", "cash_after", "errors", "progress_saved"}

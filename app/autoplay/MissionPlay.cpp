@@ -1,6 +1,5 @@
 #include "app/autoplay/MissionPlay.h"
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,7 +159,8 @@ class Play {
     hands.WaitUntil(
         [ads] {
           if (ads->idle() && ads->mainThread().empty()) return true;
-          std::this_thread::sleep_for(kSdkPoll);  // real time for the SDK's thread to get on
+          // Real time for the SDK's thread to get on.
+          std::this_thread::sleep_for(MenuPlayer::kSdkPoll);
           return false;
         },
         kSdkQuietSeconds);
@@ -190,11 +190,10 @@ class Play {
   static constexpr float kRewardScreenSeconds = 10.0f;  // s for the multipliers to show
   // s for a video to come and pay: the one retry, and the video itself.
   static constexpr float kVideoSeconds = GlobalEventsListner::kRetrySeconds + 4.0f;
-  static constexpr float kSdkQuietSeconds = 3600.0f;       // s of game time at most for the SDK
-  static constexpr std::chrono::milliseconds kSdkPoll{1};  // real time per frame it is busy
-  static constexpr float kFreeDrivingTopSpeed = 90.0f;     // km/h among the town's traffic
-  static constexpr float kVehiclesRefreshSeconds = 1.0f;   // s between two looks for vehicles
-  static constexpr float kVehicleMass = 400.0f;            // kg: lighter bodies are knocked aside
+  static constexpr float kSdkQuietSeconds = 3600.0f;      // s of game time at most for the SDK
+  static constexpr float kFreeDrivingTopSpeed = 90.0f;    // km/h among the town's traffic
+  static constexpr float kVehiclesRefreshSeconds = 1.0f;  // s between two looks for vehicles
+  static constexpr float kVehicleMass = 400.0f;           // kg: lighter bodies are knocked aside
   static constexpr float kUprightCosine = 0.3f;      // of the car's up from the vertical at most
   static constexpr float kOverturnedSeconds = 3.0f;  // s on its side before it restarts
 

@@ -8,19 +8,25 @@
 
 namespace game::autoplay {
 
+void AddSimulatedAdSdk(platform::Runtime& runtime, const platform::sdk::SdkBehaviour& behaviour,
+                       double timeFactor, bool closedByPlayer) {
+  platform::sdk::MobileAdsSettings settings;
+  settings.behaviour = behaviour.ads;
+  settings.seed = behaviour.seed;
+  settings.timeFactor = timeFactor;
+  settings.closedByPlayer = closedByPlayer;
+  runtime.AddModule<platform::sdk::MobileAds>(runtime, settings);
+  if (auto* network = runtime.GetModule<platform::Network>()) {
+    network->SetReachabilityOverride(behaviour.online
+                                         ? platform::Reachability::ReachableViaLocalAreaNetwork
+                                         : platform::Reachability::NotReachable);
+  }
+}
+
 std::function<void(platform::Runtime&)> SimulatedAds(const platform::sdk::SdkBehaviour& behaviour,
                                                      double timeFactor) {
   return [behaviour, timeFactor](platform::Runtime& runtime) {
-    platform::sdk::MobileAdsSettings settings;
-    settings.behaviour = behaviour.ads;
-    settings.seed = behaviour.seed;
-    settings.timeFactor = timeFactor;
-    runtime.AddModule<platform::sdk::MobileAds>(runtime, settings);
-    if (auto* network = runtime.GetModule<platform::Network>()) {
-      network->SetReachabilityOverride(behaviour.online
-                                           ? platform::Reachability::ReachableViaLocalAreaNetwork
-                                           : platform::Reachability::NotReachable);
-    }
+    AddSimulatedAdSdk(runtime, behaviour, timeFactor);
     runtime.CreateObject("Ads Manager").AddComponent<AdmobAdsManager>().Init();
   };
 }

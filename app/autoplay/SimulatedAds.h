@@ -1,7 +1,8 @@
 #pragma once
-// The game's ad manager on the simulated ad SDK, for a run with `--ads`: the SDK fills, delays
-// and plays as the behaviour says, seeded by its seed; the network is reachable when it is
-// online; the manager starts as the start scene's consent flow starts it.
+// The simulated ad SDK, standing where a phone's would: it fills, delays and plays as the
+// behaviour says, seeded by its seed, and the network is reachable when the behaviour is
+// online. The start scene puts the game's ad manager on it (the consent flow starts it);
+// SimulatedAds puts one there at once, for a run that opens "GamePlay" directly.
 
 #include <functional>
 
@@ -13,7 +14,13 @@ class Runtime;
 
 namespace game::autoplay {
 
-// For AutoplayOptions::installAds. `timeFactor`: real seconds per simulated second of the SDK.
+// The SDK module and the network's answer. `timeFactor`: real seconds per simulated second;
+// `closedByPlayer`: a player in front of the screen closes each full-screen ad (see
+// MobileAdsSettings), instead of the behaviour's simulated one.
+void AddSimulatedAdSdk(platform::Runtime& runtime, const platform::sdk::SdkBehaviour& behaviour,
+                       double timeFactor = 1.0, bool closedByPlayer = false);
+
+// For AutoplayOptions::installAds: the SDK, and the ad manager initialised on it.
 std::function<void(platform::Runtime&)> SimulatedAds(const platform::sdk::SdkBehaviour& behaviour,
                                                      double timeFactor = 1.0);
 

@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdmobAdsManager.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/autoplay/MenuPlayer.h"
 #include "core/SaveKeys.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/ui/Image.h"
 #include "scenes/menu/MainMenuScene.h"
 #include "scenes/start/StartPictures.h"
@@ -104,6 +106,11 @@ class StartScript {
         [&] { return runtime_.scenes().GetActiveScene().name() == kMainMenuSceneName; },
         kSceneSeconds);
     if (!Check(r, menu, "\"MainMenu\" opens")) return false;
+    if (runtime_.GetModule<platform::sdk::MobileAds>() != nullptr) {
+      const AdmobAdsManager* ads = AdmobAdsManager::Instance.get();
+      Check(r, ads != nullptr && ads->gameObject().name() == kAdsObjectName,
+            "the start scene's ad manager goes on into the menu");
+    }
     const double took = runtime_.clock().time - picturesFrom_;
     char line[96];
     std::snprintf(line, sizeof line, "the pictures took %.2f s; \"MainMenu\" opened", took);
@@ -122,8 +129,8 @@ class StartScript {
 }  // namespace
 
 MenuRunResult RunStart(const StartRunOptions& options) {
-  platform::sdk::SdkBehaviour behaviour = options.sdk.value_or(platform::sdk::SdkBehaviour{});
-  behaviour.seed = options.seed;
+  std::optional<platform::sdk::SdkBehaviour> behaviour = options.sdk;
+  if (behaviour) behaviour->seed = options.seed;
   ScriptedScenes scenes;
   scenes.open = [](platform::Runtime& runtime) { runtime.scenes().LoadScene(kStartBuildIndex); };
   scenes.play = [](platform::Runtime& runtime, RecordingSaveStore& store, MenuPlayer& player) {

@@ -18,7 +18,8 @@ struct StartRunOptions {
   uint64_t seed = 1;
   std::filesystem::path dataDirectory;
   RunView* view = nullptr;  // null: headless
-  // The simulated consent and ad services; unset: their defaults on the run's seed.
+  // The simulated consent and ad services, with the start scene's ad manager on them; unset: no
+  // ad manager, offline.
   std::optional<platform::sdk::SdkBehaviour> sdk;
 };
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/autoplay/SimulatedAds.h"
 #include "app/window/WindowedGame.h"
 #include "core/GameManager.h"
 #include "core/SaveKeys.h"
@@ -29,22 +30,26 @@ autoplay::AutoplayOptions SavedChoice(const platform::SaveStore& save,
 
 }  // namespace
 
-PlayerGame::PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory)
+PlayerGame::PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory,
+                       const platform::sdk::SdkBehaviour& sdk)
     : saveFile_(autoplay::UseSaveFile(runtime_, dataDirectory)) {
-  SetUp(window, dataDirectory);
+  SetUp(window, dataDirectory, &sdk);
   runtime_.scenes().LoadScene(kStartBuildIndex);
 }
 
 PlayerGame::PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory,
                        const autoplay::PlayableContent& content)
     : saveFile_(autoplay::UseSaveFile(runtime_, dataDirectory)) {
-  SetUp(window, dataDirectory);
+  SetUp(window, dataDirectory, nullptr);
   autoplay::SetUpSession(*GameManager::instance(), SavedChoice(runtime_.save(), content), content);
   runtime_.scenes().LoadScene(kGamePlaySceneName);
 }
 
-void PlayerGame::SetUp(platform::Window& window, const std::filesystem::path& dataDirectory) {
-  SetUpGame(runtime_, {dataDirectory});
+void PlayerGame::SetUp(platform::Window& window, const std::filesystem::path& dataDirectory,
+                       const platform::sdk::SdkBehaviour* sdk) {
+  SetUpGame(runtime_, {dataDirectory, sdk != nullptr ? *sdk : platform::sdk::SdkBehaviour{}});
+  // The player closes the full-screen ads in the window (its overlay needs the SDK first).
+  if (sdk != nullptr) autoplay::AddSimulatedAdSdk(runtime_, *sdk, 1.0, true);
   runtime_.GetModule<platform::Input>()->LoadBindings();
   game_ = std::make_unique<WindowedGame>(window, runtime_);
 }

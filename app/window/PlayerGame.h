@@ -2,7 +2,8 @@
 // The player's game on a data directory: the directory's save file is the
 // runtime's store and the game is set up with the saved controls. Started as
 // drive starts it, the start scene opens (the privacy agreement and the
-// start pictures, then the menu); started with the playable content,
+// start pictures, then the menu) on the simulated ad and consent services,
+// which the start scene's ad manager uses; started with the playable content,
 // "GamePlay" opens at once on the saved car and the saved mission (free
 // driving when none is saved or it is no mission of the scene).
 // Ending it closes the runtime and the save file; the window stays open.
@@ -16,6 +17,7 @@
 
 #include "app/autoplay/AutoplayRun.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdk/behaviour/SdkBehaviour.h"
 
 namespace platform {
 class SqliteSaveStore;
@@ -28,7 +30,8 @@ class WindowedGame;
 
 class PlayerGame {
  public:
-  PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory);
+  PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory,
+             const platform::sdk::SdkBehaviour& sdk = {});
   PlayerGame(platform::Window& window, const std::filesystem::path& dataDirectory,
              const autoplay::PlayableContent& content);
   ~PlayerGame();
@@ -44,8 +47,9 @@ class PlayerGame {
   int64_t unsavedWrites() const;
 
  private:
-  // Set up on the directory, before a scene opens.
-  void SetUp(platform::Window& window, const std::filesystem::path& dataDirectory);
+  // Set up on the directory, before a scene opens; on the simulated ad SDK unless `sdk` is null.
+  void SetUp(platform::Window& window, const std::filesystem::path& dataDirectory,
+             const platform::sdk::SdkBehaviour* sdk);
 
   platform::Runtime runtime_;
   const platform::SqliteSaveStore& saveFile_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/window/AdOverlay.h"
 #include "app/window/UiDrawing.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/AddressOpener.h"
@@ -40,6 +41,7 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
       renderer_(runtime.AddModule<platform::Renderer>(runtime)),
       sink_(input_) {
   runtime.AddModule<UiDrawing>(runtime);
+  AddAdOverlay(runtime);
   // SDL hands the address to the desktop's opener directly, with no shell between.
   runtime.AddModule<platform::AddressOpener>(
       [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });

@@ -2,7 +2,8 @@
 // The game in a window: the window's events go to the input (keeping its
 // screen size current), the renderer draws the scene at the display's rate
 // between fixed steps, the UI draws its world canvases and its overlay over
-// it, and the frame is shown. The stored display settings apply when it starts
+// it (with the simulated ad SDK's banners and full-screen ads on top, see
+// AdOverlay), and the frame is shown. The stored display settings apply when it starts
 // and again whenever they change. The window must outlive the runtime: the
 // drawing modules added here are the runtime's and free their GL objects
 // with it.

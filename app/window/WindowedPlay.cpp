@@ -81,12 +81,12 @@ void WindowRunView::Detach() {
 }
 
 int PlayInWindow(platform::Window& window, const std::filesystem::path& dataDirectory,
-                 const PictureRequest& picture) {
+                 const PictureRequest& picture, const platform::sdk::SdkBehaviour& sdk) {
   PictureTaker taker(picture);
   bool written = true;
   int64_t unsaved = 0;
   {
-    PlayerGame game(window, dataDirectory);
+    PlayerGame game(window, dataDirectory, sdk);
     FrameTimer timer;
     while (!game.runtime().quitRequested() && !taker.taken()) {
       const float dt = WindowedGame::ClampedDelta(timer.Next());

@@ -70,9 +70,10 @@ class WindowRunView : public autoplay::RunView {
 };
 
 // The player's game in the window, until it is closed (or the picture is
-// taken): it opens on the menu, where the player picks a level or free
-// driving and the car. Returns drive's exit status.
+// taken): it opens on the start scene, then the menu, where the player picks
+// a level or free driving and the car; ads come from the simulated services
+// of `sdk`. Returns drive's exit status.
 int PlayInWindow(platform::Window& window, const std::filesystem::path& dataDirectory,
-                 const PictureRequest& picture);
+                 const PictureRequest& picture, const platform::sdk::SdkBehaviour& sdk);
 
 }  // namespace game::window

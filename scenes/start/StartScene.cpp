@@ -1,11 +1,14 @@
 #include "scenes/start/StartScene.h"
 
+#include "ads/AdmobAdsManager.h"
+#include "ads/Ads_Active.h"
 #include "ads/ConsentFormPanel.h"
 #include "ads/FadeAnimator.h"
 #include "ads/GDPRS.h"
 #include "ads/StartImagecontroller.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -111,21 +114,54 @@ void AddConsentFormPanel(Runtime& rt, GameObject& owner) {
   root.AddComponent<MenuFocus>().panels.emplace_back(&panel);
 }
 
-// Once per run: the start scene is entered again only to pass to the menu.
-void AddConsentFlow(Runtime& rt) {
-  if (rt.FindObjectOfType<GDPRS>(true) != nullptr) return;
-  GameObject& owner = rt.CreateObject("ConsentFlow");
-  rt.DontDestroyOnLoad(owner);
-  owner.AddComponent<GDPRS>().SetEnabled(false);  // enabled once the device is online
-  AddConsentFormPanel(rt, owner);
+// The game's ad unit ids with the ad network; the simulated SDK fills any.
+AdmobId ProductionIds() {
+  return {"tc-app-6720481",        "tc-banner-6720481/1101",   "tc-mrec-6720481/1102",
+          "tc-inter-6720481/1103", "tc-rewarded-6720481/1104", "tc-appopen-6720481/1105"};
+}
+
+AdmobId TestIds() {
+  return {"tc-app-test",   "tc-banner-test",   "tc-mrec-test",
+          "tc-inter-test", "tc-rewarded-test", "tc-appopen-test"};
+}
+
+// Left disabled, as Ads_Active switches it on with the consent flow once the device is online.
+AdmobAdsManager& AddAdManager(GameObject& owner) {
+  auto& manager = owner.AddComponent<AdmobAdsManager>();
+  manager.enableTestAds = false;
+  manager.enableRewardedAds = true;
+  manager.bannerPos = AdPosition::Bottom;
+  manager.mediumBannerPos = AdPosition::Center;
+  manager._BannerSize = BannerSize::Small;
+  manager.AndroidAdmob_ID = ProductionIds();
+  manager.TestAdmob_ID = TestIds();
+  manager.SetEnabled(false);
+  return manager;
 }
 
 }  // namespace
 
+void AddAdsObject(Runtime& rt) {
+  if (rt.FindObjectOfType<GDPRS>(true) != nullptr) return;
+  Runtime::BuildScope scope(rt);
+  GameObject& owner = rt.CreateObject(kAdsObjectName);
+  rt.DontDestroyOnLoad(owner);
+  auto& consent = owner.AddComponent<GDPRS>();
+  consent.SetEnabled(false);  // enabled once the device is online
+  AddConsentFormPanel(rt, owner);
+  // A device without the ad SDK shows no ads: the consent flow never starts.
+  if (rt.GetModule<platform::sdk::MobileAds>() == nullptr) return;
+  platform::Ref<AdmobAdsManager> manager(&AddAdManager(owner));
+  consent.initAds = [manager] {
+    if (manager) manager->Init();
+  };
+  owner.AddComponent<Ads_Active>().consent = &consent;
+}
+
 void BuildStartScene(Runtime& runtime) {
   AddCamera(runtime);
   AddStartScreen(runtime);
-  AddConsentFlow(runtime);
+  AddAdsObject(runtime);
 }
 
 void RegisterStartScene(platform::SceneManager& scenes) {

@@ -1,9 +1,10 @@
 #pragma once
 // The start scene (build index 0): the game's privacy agreement until the
 // player agrees once, then the company and game pictures, then "MainMenu".
-// It also sets up, once per run, the consent flow that outlives it: the
-// consent component (left disabled until the device is online) and the panel
-// that shows the consent service's forms.
+// It also sets up, once per run, the object that outlives it: the ad manager
+// and the consent component (both left disabled until the device is online,
+// when Ads_Active switches them on) and the panel that shows the consent
+// service's forms.
 
 namespace platform {
 class Runtime;
@@ -14,9 +15,14 @@ namespace game {
 
 inline constexpr char kStartSceneName[] = "Start";
 inline constexpr int kStartBuildIndex = 0;
+inline constexpr char kAdsObjectName[] = "Ads Manager";
 
 // Builds the scene's objects in the active scene, inside a build scope.
 void BuildStartScene(platform::Runtime& runtime);
 void RegisterStartScene(platform::SceneManager& scenes);
+// The start scene's object that survives scene changes, once per run: a run that opens a later
+// scene first (the menu's scripted run) sets it up as the start scene would have. The ad
+// manager and Ads_Active are there only where the runtime has the ad SDK.
+void AddAdsObject(platform::Runtime& runtime);
 
 }  // namespace game

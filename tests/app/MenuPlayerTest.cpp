@@ -1,15 +1,18 @@
 // The scripted player's hands: a press goes through the pointer to the
 // control the player sees at the button's middle, a covered or hidden button
-// is reported instead of pressed, and typing reaches the pressed field.
+// is reported instead of pressed, a press waits while a loading panel covers
+// the game, and typing reaches the pressed field.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "ads/LoadingDelay.h"
 #include "app/autoplay/MenuPlayer.h"
 #include "app/autoplay/RecordingSaveStore.h"
 #include "platform/save/MemorySaveStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
@@ -57,6 +60,43 @@ TEST_F(MenuPlayerTest, ACoveredHiddenOrMissingButtonIsReportedAndNotPressed) {
   };
   for (const Case& c : cases) EXPECT_EQ(player.Press(c.name), c.problem) << c.name;
   EXPECT_EQ(clicks, 0);
+}
+
+// A player cannot reach the menu while an interstitial loading panel fills over it: the hands
+// wait for the bar to fill and close the panel, then press.
+TEST_F(MenuPlayerTest, APressWaitsWhileAnInterstitialLoadingPanelCoversTheButton) {
+  CountingButton("Under", {100, 100, 200, 80});
+  platform::GameObject& cover = Element("LoadingForInterstitial", {0, 0, 1920, 1080});
+  cover.AddComponent<platform::Panel>();
+  auto& bar = Element("Bar", {0, 1000, 1920, 40}, &cover).AddComponent<platform::Image>();
+  bar.SetFillAmount(0.0f);
+  auto& loading = cover.AddComponent<game::LoadingDelay>();
+  loading.SliderBar = &bar;
+  loading.IsInterStitial = true;
+  h.RunFrames(1);
+  const double opened = h.runtime.clock().time;
+  EXPECT_EQ(player.Press("Under"), "");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(cover.activeSelf());
+  // Without an ad manager the bar runs at its slow rate: 20 s.
+  EXPECT_GE(h.runtime.clock().time - opened, 1.0 / game::LoadingDelay::kFillPerSecond - 0.1);
+}
+
+// The consent service's form may come up over any screen: the hands answer it first.
+TEST_F(MenuPlayerTest, AConsentFormThatCameUpIsAnsweredBeforeThePress) {
+  CountingButton("Under", {100, 100, 200, 80});
+  platform::GameObject& form = Element("ConsentFormPanel", {0, 0, 1920, 1080});
+  form.AddComponent<platform::Panel>();
+  int consents = 0;
+  platform::GameObject& consent = Element("ConsentButton", {800, 500, 300, 100}, &form);
+  consent.AddComponent<platform::Panel>();
+  consent.AddComponent<platform::Button>().onClick.AddListener([&] {
+    ++consents;
+    form.SetActive(false);
+  });
+  EXPECT_EQ(player.Press("Under"), "");
+  EXPECT_EQ(consents, 1);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MenuPlayerTest, TypingGoesIntoThePressedField) {

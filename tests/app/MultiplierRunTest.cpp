@@ -23,6 +23,8 @@ namespace autoplay = game::autoplay;
 
 enum class Watch { Full, Skip, NoFill };
 
+constexpr double kFastClock = 1e-4;  // real seconds per second of the SDK: a video in 1.5 ms
+
 // An ad manager whose player watches or closes every video it shows.
 class WatchingMediation : public testing_support::FakeMediation {
  public:
@@ -85,14 +87,17 @@ TEST(MultiplierRun, PaysTheMultiplierOnlyForAWatchedVideo) {
 }
 
 // The game's own ad manager on the simulated SDK, as drive --ads installs it, with the SDK's
-// clock shrunk so a video plays in milliseconds.
+// clock shrunk so a video plays in milliseconds; one case keeps a clock slow enough that the
+// headless frames outpace it, as drive's real-time SDK does: the run must wait for the SDK to
+// settle, else the video pays after the run has ended.
 TEST(MultiplierRun, TheRealAdManagerPaysTheMultiplierOnlyForAWatchedVideo) {
   struct Case {
     const char* mode;
     int32_t level;
     int32_t multiplier;
-    const char* ads;    // drive's --ads text
-    int32_t paidTimes;  // of the base reward
+    const char* ads;                 // drive's --ads text
+    int32_t paidTimes;               // of the base reward
+    double timeFactor = kFastClock;  // real seconds per second of the SDK
   };
   const std::vector<Case> cases = {
       {"race", 20, 2, "watch=full", 2},
@@ -105,6 +110,8 @@ TEST(MultiplierRun, TheRealAdManagerPaysTheMultiplierOnlyForAWatchedVideo) {
       {"race", 20, 4, "watch=skip", 1},
       {"chase", 30, 6, "fill=0", 1},
       {"checkpoint", 40, 8, "online=0", 1},
+      // The video's 15 s take 3 s of real time: far more than the frames of the wait for it.
+      {"race", 20, 4, "watch=full", 4, 0.2},
   };
   const autoplay::PlayableContent content = autoplay::ReadPlayableContent();
   for (const Case& c : cases) {
@@ -123,7 +130,7 @@ TEST(MultiplierRun, TheRealAdManagerPaysTheMultiplierOnlyForAWatchedVideo) {
     options.dataDirectory = dir.path();
     options.multiplier = c.multiplier;
     options.sdk = *behaviour;
-    options.installAds = autoplay::SimulatedAds(*behaviour, 1e-4);
+    options.installAds = autoplay::SimulatedAds(*behaviour, c.timeFactor);
 
     const autoplay::AutoplayResult result = autoplay::RunAutoplay(options, content);
     ASSERT_TRUE(result.success);

@@ -1,16 +1,20 @@
 // The player's game as drive starts it on a data directory, in a hidden
 // window: the stored display settings are in effect from its first frame, and
 // a control remapped on the controls screen drives after the game was ended
-// and started again. Input reaches it through SDL's queue and the window's
-// pump only.
+// and started again, and as drive starts it the start scene's ad manager plays
+// on the simulated ad SDK. Input reaches it through SDL's queue and the
+// window's pump only.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "ads/AdmobAdsManager.h"
 #include "app/autoplay/AutoplayRun.h"
 #include "app/window/PlayerGame.h"
 #include "app/window/WindowedGame.h"
@@ -21,8 +25,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/save/DataDirectory.h"
 #include "platform/save/SqliteSaveStore.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/menu/MainMenuScene.h"
+#include "scenes/start/StartScene.h"
+#include "tests/ads/AdsRun.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectPath.h"
@@ -170,6 +178,41 @@ TEST_F(PlayerGameStarts, AgainWithTheThrottleKeyRemappedOnTheControlsScreen) {
   player.RunFrames(5);
   EXPECT_GT(player.ThrottleAfterAFrameOf(SDL_SCANCODE_T), 0.0f) << "the new key drives";
   EXPECT_EQ(player.ThrottleAfterAFrameOf(SDL_SCANCODE_UP), 0.0f) << "the old one no longer does";
+  ExpectNoErrors();
+}
+
+// As drive starts it, the game opens on the start scene on the simulated ad SDK: the start
+// scene's ad manager goes on into the menu, starts once the device is online, and the window
+// has the SDK's overlay.
+TEST_F(PlayerGameStarts, OnTheStartSceneWithTheAdManagerOnTheSimulatedSdk) {
+  Store(game::savekeys::kGDPRConsentAd, game::savekeys::kFlagSet);
+  const std::unique_ptr<GlContext> gl = OpenWindow();
+  TC_SKIP_WITHOUT_GL(*gl);
+  testing_support::ResetAdStatics();
+  platform::sdk::SdkBehaviour quick;
+  quick.ads.latency = 0.05f;
+  {
+    PlayerGame game(*gl->window, dataDir.path(), quick);
+    Player player{game};
+    ASSERT_NE(game.runtime().GetModule<platform::sdk::MobileAds>(), nullptr);
+    EXPECT_TRUE(player.Shown("AdOverlayCanvas"));
+    for (int i = 0;
+         i < 1000 && game.runtime().scenes().GetActiveScene().name() != game::kMainMenuSceneName;
+         ++i) {
+      player.RunFrames(1);
+    }
+    ASSERT_EQ(game.runtime().scenes().GetActiveScene().name(), game::kMainMenuSceneName);
+    const game::AdmobAdsManager* manager = game::AdmobAdsManager::Instance.get();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->gameObject().name(), game::kAdsObjectName);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!manager->isAdmobInitialized && std::chrono::steady_clock::now() < end) {
+      player.RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(manager->isAdmobInitialized);
+  }
+  testing_support::ResetAdStatics();
   ExpectNoErrors();
 }
 

@@ -8,12 +8,16 @@
 #include <functional>
 #include <thread>
 
+#include "ads/AdmobAdsManager.h"
+#include "ads/Ads_Active.h"
 #include "ads/ConsentFormPanel.h"
 #include "ads/GDPRS.h"
 #include "ads/StartImagecontroller.h"
 #include "core/SaveKeys.h"
+#include "platform/device/Network.h"
 #include "platform/input/Input.h"
 #include "platform/save/SaveStore.h"
+#include "platform/sdk/ads/MobileAds.h"
 #include "platform/sdk/consent/ConsentSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -21,6 +25,7 @@
 #include "scenes/GameSetup.h"
 #include "scenes/menu/MainMenuScene.h"
 #include "scenes/start/StartScene.h"
+#include "tests/ads/AdsRun.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TempDir.h"
 
@@ -33,9 +38,9 @@ platform::sdk::SdkBehaviour ConsentInTheEea() {
 }
 
 struct StartGame {
-  StartGame() {
+  explicit StartGame(const platform::sdk::SdkBehaviour& behaviour = ConsentInTheEea()) {
     game::StartImagecontroller::firstcount = 0;  // a new run of the game
-    game::SetUpGame(h.runtime, {dataDir.path(), ConsentInTheEea()});
+    game::SetUpGame(h.runtime, {dataDir.path(), behaviour});
   }
   ~StartGame() { game::StartImagecontroller::firstcount = 0; }
 
@@ -160,6 +165,44 @@ TEST(StartSceneConsent, TheMenusPrivacyButtonOpensThePrivacyOptionsForm) {
   button->interactable = false;
   EXPECT_TRUE(Settles(h, [&] { return button->interactable; })) << "refreshed after the form";
   EXPECT_TRUE(game.h.log->ErrorLines().empty());
+}
+
+// Where the device has the ad SDK, the start scene's lasting object carries the ad manager,
+// the consent flow and Ads_Active: once online, the consent flow starts the manager, which
+// goes on into the menu. Without the SDK the object has no ad manager and nothing starts.
+TEST(StartSceneAds, TheAdManagerSitsOnTheStartScenesLastingObjectWhereTheSdkIs) {
+  for (const bool sdk : {true, false}) {
+    SCOPED_TRACE(sdk ? "with the ad SDK" : "without the ad SDK");
+    testing_support::ResetAdStatics();
+    StartGame game(platform::sdk::SdkBehaviour{});  // no consent form to answer
+    testing_support::Harness& h = game.h;
+    h.runtime.GetModule<platform::Network>()->SetReachabilityOverride(
+        platform::Reachability::ReachableViaLocalAreaNetwork);
+    if (sdk) {
+      platform::sdk::MobileAdsSettings settings;
+      settings.timeFactor = 1e-3;
+      h.runtime.AddModule<platform::sdk::MobileAds>(h.runtime, settings);
+    }
+    h.runtime.save().SetInt(game::savekeys::kGDPRConsentAd, 1);
+    h.runtime.scenes().LoadScene(game::kStartBuildIndex);
+    ASSERT_TRUE(h.RunUntil([&] { return game.Active() == game::kMainMenuSceneName; }, 1200));
+    platform::GameObject* lasting = h.runtime.Find(game::kAdsObjectName);
+    ASSERT_NE(lasting, nullptr);
+    ASSERT_NE(lasting->GetComponent<game::GDPRS>(), nullptr);
+    auto* manager = lasting->GetComponent<game::AdmobAdsManager>();
+    EXPECT_EQ(manager != nullptr, sdk);
+    EXPECT_EQ(lasting->GetComponent<game::Ads_Active>() != nullptr, sdk);
+    if (sdk) {
+      EXPECT_EQ(game::AdmobAdsManager::Instance.get(), manager);
+      EXPECT_TRUE(manager->enabled()) << "switched on once online";
+      EXPECT_TRUE(Settles(h, [&] { return manager->isAdmobInitialized; }));
+    } else {
+      EXPECT_EQ(game::MediationHandler::AdManager(), nullptr);
+      EXPECT_FALSE(lasting->GetComponent<game::GDPRS>()->enabled()) << "the flow never starts";
+    }
+    EXPECT_TRUE(h.log->ErrorLines().empty());
+  }
+  testing_support::ResetAdStatics();
 }
 
 }  // namespace

@@ -27,7 +27,14 @@ struct MobileAdsSettings {
   double videoSeconds = 15;   // length of a full-screen ad
   double showDelay = 0.3;     // from a show call to the ad on screen (or its failure)
   bool appLovinReady = true;  // the mediation adapter initialises
+  // A player in front of the screen ends each full-screen ad with its close button, which
+  // shows once the video has played (a rewarded video has then earned its reward); the watch
+  // behaviour then only decides whether it shows at all. Otherwise the simulated player
+  // closes it as the watch behaviour says.
+  bool closedByPlayer = false;
 };
+
+class FullScreenAd;
 
 // The answer to one load request, drawn when it is made.
 struct LoadAnswer {
@@ -51,6 +58,10 @@ class AdsSimulation {
       std::make_shared<platform::MainThreadQueue>();
   // Main thread: a full-screen ad covers the game (true) or leaves it (false).
   std::function<void(bool)> appCovered;
+  // Main thread: puts an ad that opened on the screen (set and read there only).
+  std::function<void(std::shared_ptr<FullScreenAd>)> presenter;
+  // Full-screen ads asked to show that have not closed or failed yet.
+  std::atomic<int> fullScreenShows{0};
   // Rewards the SDK has reported as earned, for the device's side of the books.
   std::atomic<int> rewardsGranted{0};
 

@@ -91,6 +91,11 @@ bool BannerView::visible() const {
   return visible_;
 }
 
+bool BannerView::filled() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return filled_;
+}
+
 bool BannerView::destroyed() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return destroyed_;

@@ -40,6 +40,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   void Destroy();
 
   bool visible() const;
+  bool filled() const;  // an ad has filled it
   bool destroyed() const;
   AdPosition position() const;
 

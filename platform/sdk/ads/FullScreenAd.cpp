@@ -1,5 +1,7 @@
 #include "platform/sdk/ads/FullScreenAd.h"
 
+#include <algorithm>
+
 namespace platform::sdk {
 namespace {
 
@@ -36,6 +38,9 @@ void FullScreenAd::Show() {
 }
 
 void FullScreenAd::Show(EarnedReward earned) {
+  if (std::shared_ptr<AdsSimulation> simulation = simulation_.lock()) {
+    simulation->fullScreenShows.fetch_add(1);
+  }
   bool showable = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -46,11 +51,30 @@ void FullScreenAd::Show(EarnedReward earned) {
   Play(std::move(earned));
 }
 
+FullScreenAd::Progress FullScreenAd::progress() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::chrono::duration<double> left = endsAt_ - Clock::now();
+  return {std::max(0.0, left.count() / timeFactor_), earned_, ended_ && !closed_, closed_};
+}
+
+void FullScreenAd::Close() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ended_ || closed_) return;
+  }
+  std::shared_ptr<AdsSimulation> simulation = simulation_.lock();
+  if (simulation == nullptr) return;
+  AdsSimulation* sim = simulation.get();  // outlives its worker's actions
+  sim->worker.After(0, [self = shared_from_this(), sim] { self->Closed(*sim); });
+}
+
 void FullScreenAd::Fail(const std::string& message) {
   std::shared_ptr<AdsSimulation> simulation = simulation_.lock();
   if (simulation == nullptr) return;
-  simulation->worker.After(simulation->settings.showDelay, [self = shared_from_this(), message] {
+  AdsSimulation* sim = simulation.get();
+  sim->worker.After(sim->settings.showDelay, [self = shared_from_this(), sim, message] {
     if (auto failed = self->Events().failedToShow) failed(AdError{message});
+    sim->fullScreenShows.fetch_sub(1);
   });
 }
 
@@ -60,30 +84,59 @@ void FullScreenAd::Play(EarnedReward earned) {
   const WatchBehaviour watch = simulation->watch();
   if (watch == WatchBehaviour::Never) return Fail("The ad's activity could not start.");
   AdsSimulation* sim = simulation.get();  // outlives its worker's actions
-  const double open = simulation->settings.showDelay;
-  const double length = simulation->settings.videoSeconds;
-  const bool full = watch == WatchBehaviour::Full;
-  sim->worker.After(open, [self = shared_from_this(), sim] {
-    sim->mainThread->Post([sim] {
-      if (sim->appCovered) sim->appCovered(true);
-    });
-    const FullScreenAdEvents events = self->Events();
-    if (events.opened) events.opened();
-    if (events.impression) events.impression();
-    if (events.paid) events.paid(self->answer_.value);
-  });
+  const double open = sim->settings.showDelay;
+  const double length = sim->settings.videoSeconds;
+  const bool byPlayer = sim->settings.closedByPlayer;
+  const bool full = byPlayer || watch == WatchBehaviour::Full;
+  sim->worker.After(open, [self = shared_from_this(), sim] { self->Opened(*sim); });
   sim->worker.After(open + (full ? length : length * kSkipFraction),
-                    [self = shared_from_this(), sim, full, earned] {
-                      if (full && earned) {
-                        sim->rewardsGranted.fetch_add(1);
-                        earned(Reward{"coins", 1});
-                      }
-                      const FullScreenAdEvents events = self->Events();
-                      if (events.closed) events.closed();
-                      sim->mainThread->Post([sim] {
-                        if (sim->appCovered) sim->appCovered(false);
-                      });
+                    [self = shared_from_this(), sim, full, byPlayer, earned] {
+                      self->Ended(*sim, full, earned);
+                      if (!byPlayer) self->Closed(*sim);
                     });
+}
+
+void FullScreenAd::Opened(AdsSimulation& sim) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    timeFactor_ = sim.settings.timeFactor;
+    endsAt_ =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(sim.settings.videoSeconds * timeFactor_));
+  }
+  sim.mainThread->Post([self = shared_from_this(), simulation = &sim] {
+    if (simulation->appCovered) simulation->appCovered(true);
+    if (simulation->presenter) simulation->presenter(self);
+  });
+  const FullScreenAdEvents events = Events();
+  if (events.opened) events.opened();
+  if (events.impression) events.impression();
+  if (events.paid) events.paid(answer_.value);
+}
+
+void FullScreenAd::Ended(AdsSimulation& sim, bool watched, const EarnedReward& earned) {
+  const bool pays = watched && earned;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    earned_ = pays;
+  }
+  if (!pays) return;
+  sim.rewardsGranted.fetch_add(1);
+  earned(Reward{"coins", 1});
+}
+
+void FullScreenAd::Closed(AdsSimulation& sim) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_) return;
+    closed_ = true;
+  }
+  if (auto closed = Events().closed) closed();
+  sim.mainThread->Post([simulation = &sim] {
+    if (simulation->appCovered) simulation->appCovered(false);
+  });
+  sim.fullScreenShows.fetch_sub(1);
 }
 
 }  // namespace platform::sdk

@@ -4,8 +4,11 @@
 // pauses while it is on screen and resumes when it closes, as on a phone.
 // The watch behaviour decides what the simulated player does: watch to the
 // end (a rewarded video then earns its reward before it closes), close it
-// early, or the ad never shows (the failed-to-show event).
+// early, or the ad never shows (the failed-to-show event). With a player in
+// front of the screen (MobileAdsSettings::closedByPlayer) the video plays its
+// length and then waits for Close().
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +33,15 @@ struct FullScreenAdEvents {
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
  public:
   using EarnedReward = std::function<void(const Reward&)>;
+  using Clock = std::chrono::steady_clock;
+
+  // How far an ad that opened has played, for what the screen shows.
+  struct Progress {
+    double secondsLeft = 0;  // of the video, on the SDK's clock
+    bool rewardEarned = false;
+    bool closable = false;  // played to its end: the player may close it
+    bool closed = false;
+  };
 
   FullScreenAd(std::weak_ptr<AdsSimulation> simulation, AdFormat format, LoadAnswer answer);
 
@@ -43,11 +55,19 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   void Show();
   void Show(EarnedReward earned);  // rewarded videos
   void Destroy();
+  // Any thread.
+  Progress progress() const;
+  // The player's close: ends an ad that has played to its end (nothing before that, nor
+  // twice); the closed event follows on the SDK thread.
+  void Close();
 
  private:
   FullScreenAdEvents Events() const;
   void Play(EarnedReward earned);
   void Fail(const std::string& message);
+  void Opened(AdsSimulation& simulation);
+  void Ended(AdsSimulation& simulation, bool watched, const EarnedReward& earned);
+  void Closed(AdsSimulation& simulation);
 
   const std::weak_ptr<AdsSimulation> simulation_;
   const AdFormat format_;
@@ -56,6 +76,11 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   FullScreenAdEvents events_;
   bool shown_ = false;
   bool destroyed_ = false;
+  Clock::time_point endsAt_{};  // when the video has played, once it opened
+  double timeFactor_ = 1;       // real seconds per second of the SDK's clock
+  bool earned_ = false;
+  bool ended_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace platform::sdk

@@ -47,7 +47,20 @@ void MobileAds::LoadAppOpen(const std::string& /*adUnitId*/, bool /*landscape*/,
 
 std::shared_ptr<BannerView> MobileAds::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                         AdPosition position) {
-  return std::make_shared<BannerView>(simulation_, adUnitId, size, position);
+  auto view = std::make_shared<BannerView>(simulation_, adUnitId, size, position);
+  banners_.push_back(view);
+  return view;
+}
+
+std::vector<std::shared_ptr<BannerView>> MobileAds::bannerViews() {
+  std::vector<std::shared_ptr<BannerView>> live;
+  std::erase_if(banners_, [&live](const std::weak_ptr<BannerView>& weak) {
+    std::shared_ptr<BannerView> view = weak.lock();
+    if (view == nullptr || view->destroyed()) return true;
+    live.push_back(std::move(view));
+    return false;
+  });
+  return live;
 }
 
 void MobileAds::SubscribeAppState(AppStateListener listener) {

@@ -65,6 +65,14 @@ class MobileAds : public RuntimeModule {
   // Nothing waits on the SDK thread (the main-thread queue may still hold work).
   bool idle() const { return simulation_->worker.idle(); }
   int rewardsGranted() const { return simulation_->rewardsGranted.load(); }
+  // A full-screen ad was asked to show and has not closed or failed yet.
+  bool fullScreenShowing() const { return simulation_->fullScreenShows.load() > 0; }
+  // Main thread: who puts each full-screen ad that opens on the screen (null: nobody).
+  void SetFullScreenPresenter(std::function<void(std::shared_ptr<FullScreenAd>)> presenter) {
+    simulation_->presenter = std::move(presenter);
+  }
+  // Main thread: the banner views not destroyed, in the order they were created.
+  std::vector<std::shared_ptr<BannerView>> bannerViews();
 
   void FrameStarted() override { simulation_->mainThread->Drain(); }
 
@@ -75,6 +83,7 @@ class MobileAds : public RuntimeModule {
   AppLovinPrivacy appLovin_;
   mutable std::mutex listenersMutex_;
   std::vector<AppStateListener> appStateListeners_;
+  std::vector<std::weak_ptr<BannerView>> banners_;
   std::shared_ptr<AdsSimulation> simulation_;  // last: its thread stops first
 };
 
