@@ -115,15 +115,16 @@ void FullScreenAd::Opened(AdsSimulation& sim) {
 }
 
 void FullScreenAd::Ended(AdsSimulation& sim, bool watched, const EarnedReward& earned) {
+  // The reward is handed over before the ad may close, as the close button
+  // and the closed event must never come before it.
   const bool pays = watched && earned;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ended_ = true;
-    earned_ = pays;
+  if (pays) {
+    sim.rewardsGranted.fetch_add(1);
+    earned(Reward{"coins", 1});
   }
-  if (!pays) return;
-  sim.rewardsGranted.fetch_add(1);
-  earned(Reward{"coins", 1});
+  std::lock_guard<std::mutex> lock(mutex_);
+  ended_ = true;
+  earned_ = pays;
 }
 
 void FullScreenAd::Closed(AdsSimulation& sim) {
