@@ -49,7 +49,10 @@ void InputField::Changed() {
 }
 
 void InputField::ShowText() {
-  if (Text* shown = textComponent.get()) shown->text = text_;
+  if (Text* shown = textComponent.get()) {
+    shown->supportRichText = false;  // what the player typed shows as typed
+    shown->text = text_;
+  }
   if (Graphic* hint = placeholder.get()) hint->SetEnabled(text_.empty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A text control: what it shows, in UTF-8 (the game's Chinese texts too), and
 // where in its rectangle. Labels do not catch the pointer unless asked to.
+// Rich text: see TextLayout.
 
 #include <string>
 
@@ -31,6 +32,7 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;  // lines break to fit the width
   float lineSpacing = 1.0f;                                          // times the font's line height
+  bool supportRichText = true;  // <size=N>…</size> sets the size of what it encloses
 };
 
 }  // namespace platform

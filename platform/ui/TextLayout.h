@@ -3,7 +3,9 @@
 // advances and kerning, lines break at spaces and between CJK characters
 // (a word longer than the line breaks where it must), "\n" always breaks,
 // and the lines sit in the rectangle as the alignment says. Glyphs land on
-// whole pixels, so text stays sharp.
+// whole pixels, so text stays sharp. Rich text knows one tag,
+// <size=N>…</size> (N in canvas units; tags nest): a line is as tall as its
+// largest characters. Any other markup shows as written.
 
 #include <string_view>
 #include <vector>
@@ -25,6 +27,8 @@ struct TextStyle {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  bool richText = false;
+  float unitPixels = 1.0f;  // pixels per canvas unit, for the sizes of rich text
 };
 
 struct TextLayout {

@@ -142,6 +142,8 @@ void UiMeshBuilder::AddText(const Text& text, const Rect& rect, UiMesh& mesh) {
   style.alignment = text.alignment;
   style.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
   style.lineSpacing = text.lineSpacing;
+  style.richText = text.supportRichText;
+  style.unitPixels = scale_;
   const TextLayout layout = LayOutText(*atlas_, text.text, style, rect);
   const Color32 color = ToColor32(TintOf(text));
   const auto page = static_cast<float>(atlas_->pageSize());

@@ -145,6 +145,19 @@ TEST_F(Mesh, AFocusedInputFieldShowsACaretAfterItsText) {
   EXPECT_EQ(Build(&atlas).indices.size(), unfocused + 6u);
 }
 
+// A name typed with markup in it shows every character the player typed.
+TEST_F(Mesh, AnInputFieldShowsTypedMarkupAsTyped) {
+  auto font = testing_support::LoadUiFont();
+  TC_SKIP_WITHOUT_FONT(font);
+  platform::GlyphAtlas atlas(*font);
+  auto& field = Element("Name", {0, 0, 800, 60}).AddComponent<platform::InputField>();
+  auto& shown =
+      Element("Shown", {0, 0, 800, 60}, &field.gameObject()).AddComponent<platform::Text>();
+  field.textComponent = &shown;
+  field.SetText("<size=9>ab</size>");
+  EXPECT_EQ(Build(&atlas).indices.size(), 17 * 6u) << "seventeen glyphs";
+}
+
 TEST_F(Mesh, AWorldCanvasLiesWhereItsObjectIs) {
   auto& world = h.Create("HealthBar").AddComponent<platform::Canvas>();
   world.renderMode = platform::Canvas::RenderMode::WorldSpace;

@@ -150,6 +150,50 @@ TEST_F(Text, LinesBreakAtSpacesBetweenChineseCharactersAndWhereTheyMust) {
   EXPECT_EQ(LayOutText(*atlas, "go go go", style, {0, 0, 10, 500}).lineWidths.size(), 1u);
 }
 
+// Rich text sizes what a <size=N> tag encloses (N in canvas units); anything that is not a
+// whole size tag, and every tag of a text without rich text, shows as written.
+TEST_F(Text, RichTextSizesWhatItsSizeTagsEncloseAndShowsOtherMarkupAsWritten) {
+  TextStyle rich;
+  rich.pixelHeight = 24;
+  rich.richText = true;
+  rich.unitPixels = 2.0f;  // a canvas drawn at twice its units
+  TextStyle big = rich;
+  big.pixelHeight = 64;
+  const Rect box{0, 0, 1000, 500};
+  const TextLayout tagged = LayOutText(*atlas, "<size=32>50%</size>", rich, box);
+  const TextLayout plain = LayOutText(*atlas, "50%", big, box);
+  ASSERT_EQ(tagged.glyphs.size(), plain.glyphs.size());
+  for (size_t i = 0; i < plain.glyphs.size(); ++i) {
+    EXPECT_EQ(tagged.glyphs[i].glyph, plain.glyphs[i].glyph);
+    EXPECT_EQ(tagged.glyphs[i].x, plain.glyphs[i].x);
+  }
+  EXPECT_EQ(tagged.lineHeight, plain.lineHeight);
+
+  const TextLayout mixed = LayOutText(*atlas, "a<size=32>b</size>c", rich, box);
+  EXPECT_EQ(mixed.glyphs.size(), 3u);
+  EXPECT_EQ(mixed.lineHeight, plain.lineHeight) << "a line is as tall as its largest characters";
+  EXPECT_EQ(mixed.glyphs[2].glyph, &atlas->Glyph(U'c', 24)) << "the size ends with its tag";
+
+  struct Case {
+    std::string text;
+    bool richText;
+    size_t glyphs;
+  };
+  const Case cases[] = {
+      {"<size=32>50%</size>", false, 19},
+      {"<size=>x", true, 8},
+      {"<size=0>x", true, 9},
+      {"<size=12x", true, 9},
+      {"a</size>b", true, 9},
+      {"<b>x</b>", true, 8},
+  };
+  for (const Case& c : cases) {
+    TextStyle style = rich;
+    style.richText = c.richText;
+    EXPECT_EQ(LayOutText(*atlas, c.text, style, box).glyphs.size(), c.glyphs) << c.text;
+  }
+}
+
 TEST(FontFile, AMissingFileIsOneErrorLineAndNoFont) {
   testing_support::LogCapture log;
   EXPECT_EQ(platform::Font::Load("/nonexistent/font.ttc"), nullptr);
