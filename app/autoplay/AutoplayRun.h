@@ -93,6 +93,9 @@ struct AutoplayOptions {
   std::function<void(platform::Runtime&)> installAds;
   // How the simulated consent and ad services behave (see SimulatedAds for the ad manager).
   platform::sdk::SdkBehaviour sdk;
+  // Where the run's sound goes as a WAV file, in game time; empty: the window's sound card,
+  // or nowhere when headless.
+  std::filesystem::path audioOut;
 };
 
 // The multipliers the success screen offers, in its order.

@@ -55,6 +55,7 @@ class WindowedGame {
 
   void FollowTextInput();
   void FollowDrawnPlacements();
+  void OpenSound();
   void FollowSettings();
   void Apply(const GameSettings& stored, const GameSettings& from);
 
