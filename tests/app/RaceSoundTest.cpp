@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "app/autoplay/AutoplayRun.h"
+#include "core/GameManager.h"
 #include "core/SessionLookups.h"
+#include "core/SpawnedRecords.h"
 #include "missions/MissionScreens.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -251,6 +253,52 @@ TEST_F(RaceSound, TheEnginesPitchRisesAsThePlayersCarAccelerates) {
     if (std::fabs(measured(i) - expected) <= 0.12 * expected) ++followed;
   }
   EXPECT_GE(followed, windows * 7 / 10) << followed << " of " << windows << " windows";
+}
+
+// A chase: the police cars' sirens sound once they are let go, never before.
+class SirenView : public autoplay::RunView {
+ public:
+  void Attach(platform::Runtime&) override {}
+  bool Frame(platform::Runtime& runtime, float dt) override {
+    runtime.Frame(dt);
+    const game::GameManager* session = game::GameManager::instance();
+    if (session == nullptr) return true;
+    for (const auto& cop : session->copVehicles) {
+      if (!cop || !cop->copVehicle) continue;
+      const auto* sounds = cop->copVehicle->GetComponent<game::VehicleSounds>();
+      const auto* car = cop->copVehicle->GetComponent<platform::VehicleController>();
+      if (sounds == nullptr || car == nullptr || !sounds->siren) continue;
+      const bool sounding = sounds->siren->isPlaying();
+      if (car->acceptsInput) {
+        ++released;
+        if (sounding) ++sirens;
+      } else if (sounding) {
+        ++heldSirens;
+      }
+    }
+    return true;
+  }
+  bool KeepShowing() const override { return false; }
+  void Detach() override {}
+
+  int released = 0;  // frames of a released police car
+  int sirens = 0;    // of those, with its siren sounding
+  int heldSirens = 0;
+};
+
+TEST(ChaseSound, PoliceSirensSoundOnceTheCarsAreLetGo) {
+  testing_support::TempDir dir;
+  autoplay::AutoplayOptions options;
+  options.mode = autoplay::PlayMode::Chase;
+  options.seed = 1;
+  options.maxSeconds = 10.0f;
+  options.dataDirectory = dir.path();
+  SirenView view;
+  options.view = &view;
+  autoplay::RunAutoplay(options, autoplay::ReadPlayableContent());
+  EXPECT_GT(view.released, 100);
+  EXPECT_EQ(view.sirens, view.released);
+  EXPECT_EQ(view.heldSirens, 0) << "silent through the countdown";
 }
 
 }  // namespace
