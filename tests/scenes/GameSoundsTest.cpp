@@ -19,10 +19,13 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Collision.h"
 #include "platform/save/SaveStore.h"
 #include "scenes/Catalogue.h"
 #include "scenes/sounds/GameSounds.h"
+#include "scenes/vehicles/VehicleSounds.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -145,6 +148,59 @@ TEST(GameSounds, TheStoredVolumesReachTheBusesAndBackgroundSourcesPlayMusic) {
   EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Effects), 1.0f) << "brought into range";
   EXPECT_EQ(h.log->ErrorLines().size(), 1u) << "said once, not every frame";
   EXPECT_EQ(audio.musicTag(), game::tags::kBgSound);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps what the latest mix held.
+class CapturingDevice : public platform::AudioDevice {
+ public:
+  void Mix(const platform::AudioMix& mix, float) override { voices = mix.voices; }
+  std::vector<platform::AudioVoice> voices;
+};
+
+TEST(VehicleSounds, AHitSoundsACrashAsLoudAsTheImpactOncePerHit) {
+  testing_support::Harness h;
+  game::RegisterGameTags(h.runtime);
+  auto device = std::make_unique<CapturingDevice>();
+  CapturingDevice& heard = *device;
+  h.runtime.AddModule<platform::Audio>(h.runtime, std::move(device));
+  game::SoundsData clips;
+  clips.crash = std::make_shared<AudioClip>("Crash", 0.8f, 44100, 1);
+  h.runtime.AddModule<game::GameSounds>(h.runtime, clips);
+  platform::GameObject& car = h.Create("Car");
+  game::AddVehicleSounds(h.runtime, car);
+  auto* sounds = car.GetComponent<game::VehicleSounds>();
+  ASSERT_NE(sounds, nullptr);
+  h.RunFrames(1);
+
+  struct Case {
+    float speed;   // m/s into the hit
+    float wait;    // s since the case before
+    int voices;    // crashes sounding after it
+    float volume;  // of the newest
+  } cases[] = {
+      {1.0f, 0.0f, 0, 0.0f},    // a touch
+      {7.5f, 0.0f, 1, 0.35f},   // half of the loudest, at a computer car's loudness
+      {15.0f, 0.1f, 1, 0.35f},  // the same hit's other part: no second crash
+      {30.0f, 0.4f, 2, 0.7f},   // a new hit, as loud as a crash gets
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    h.RunSeconds(c.wait);
+    platform::Collision hit;
+    hit.relativeVelocity = {0.0f, 0.0f, -c.speed};
+    hit.contactCount = 1;
+    hit.contacts[0].normal = {0.0f, 0.0f, 1.0f};
+    sounds->OnImpact(hit);
+    h.RunFrames(1);
+    ASSERT_EQ(static_cast<int>(heard.voices.size()), c.voices);
+    if (c.voices > 0) {
+      EXPECT_NEAR(heard.voices.back().volume, c.volume, 1e-4f);
+    }
+  }
 }
 
 }  // namespace
