@@ -10,12 +10,13 @@
 // --after-seconds (--paused: with the pause panel open) and ends the game.
 // --clock sets the local date and time the game reads (the daily bonus): it
 // starts there and moves on with game time, so a scripted run replays.
+// --audio-out writes an autopilot run's sound to a WAV file in game time.
 //
 //   drive [--data-dir DIR] [--headless] [--clock "YYYY-MM-DD HH:MM"] [--ads TEXT]
 //         [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play race|chase|checkpoint|free [--level ID] [--vehicle ID]
 //         [--seed N] [--data-dir DIR] [--max-seconds S] [--multiplier K] [--summary FILE]
-//         [--ads TEXT] [--screenshot FILE --after-seconds S [--paused]]
+//         [--ads TEXT] [--audio-out FILE.wav] [--screenshot FILE --after-seconds S [--paused]]
 //   drive [--headless] --play menu|start [--seed N] [--data-dir DIR] [--clock "YYYY-MM-DD HH:MM"]
 //         [--ads TEXT] [--summary FILE] [--screenshot FILE --after-seconds S]
 //   drive [--headless] --replay FILE [--data-dir DIR] [--summary FILE]
@@ -68,6 +69,7 @@
 #include "app/window/WindowedPlay.h"
 #include "core/GameManager.h"
 #include "core/GameTags.h"
+#include "platform/audio/WavAudioDevice.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/LocalClock.h"
 #include "platform/log/Log.h"
@@ -101,6 +103,7 @@ struct Arguments {
   std::string record;
   std::string replay;
   std::string screenshot;
+  std::string audioOut;
   float afterSeconds = 0.0f;
   bool paused = false;
   bool player = false;
@@ -199,6 +202,14 @@ bool FolderExists(const char* option, const std::string& file) {
   return false;
 }
 
+// False, with the line that says why, when the sound cannot be written to `file`.
+bool AudioOutWritable(const std::string& file) {
+  std::string failure;
+  if (platform::WavAudioDevice::Open(file, failure)) return true;
+  std::fprintf(stderr, "--audio-out: cannot write %s (%s)\n", file.c_str(), failure.c_str());
+  return false;
+}
+
 bool WriteJson(const std::string& file, const nlohmann::json& json) {
   std::ofstream out(file, std::ios::trunc);
   out << json.dump(2) << "\n";
@@ -271,6 +282,11 @@ int Autoplay(const Arguments& args, const std::filesystem::path& directory,
     options.installAds = autoplay::SimulatedAds(options.sdk);
   }
 
+  if (!args.audioOut.empty()) {
+    if (!AudioOutWritable(args.audioOut)) return autoplay::kExitBadArguments;
+    options.audioOut = args.audioOut;
+  }
+
   const autoplay::PlayableContent content = autoplay::ReadPlayableContent();
   const std::string problem = autoplay::CheckOptions(options, content);
   if (!problem.empty()) {
@@ -341,11 +357,12 @@ std::vector<std::string> PlayNames() {
 // The scripted player through the menu and a level, or through the start
 // scene into the menu, on the save file.
 int MenuRun(const Arguments& args, const std::filesystem::path& directory) {
-  if (args.hasLevel || args.hasVehicle || args.hasMaxSeconds || args.hasMultiplier || args.paused) {
-    std::fprintf(
-        stderr,
-        "--level, --vehicle, --max-seconds, --multiplier and --paused do not apply to --play %s\n",
-        args.play.c_str());
+  if (args.hasLevel || args.hasVehicle || args.hasMaxSeconds || args.hasMultiplier || args.paused ||
+      !args.audioOut.empty()) {
+    std::fprintf(stderr,
+                 "--level, --vehicle, --max-seconds, --multiplier, --paused and --audio-out do not "
+                 "apply to --play %s\n",
+                 args.play.c_str());
     return autoplay::kExitBadArguments;
   }
   HeldRun held;
@@ -479,6 +496,9 @@ int main(int argc, char** argv) {
                  "Play a file written by --record: its controls instead of the autopilot's")
       ->excludes(play)
       ->excludes(ads);
+  app.add_option("--audio-out", args.audioOut,
+                 "Write the run's sound to this WAV file (16-bit stereo, 44.1 kHz, game time)")
+      ->needs(play);
   CLI::Option* screenshot =
       app.add_option("--screenshot", args.screenshot,
                      "Write a PNG of the frame at --after-seconds to this file and stop");

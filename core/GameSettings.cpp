@@ -33,15 +33,21 @@ int32_t Flag(bool on) {
 
 }  // namespace
 
-GameSettings GameSettings::Load(const platform::SaveStore& save) {
+GameSettings GameSettings::LoadVolumes(const platform::SaveStore& save) {
   const GameSettings d;
   GameSettings s;
+  s.musicVolume = StoredInRange(save, savekeys::kBgSoundVolume, d.musicVolume, 0.0f, 1.0f);
+  s.soundVolume = StoredInRange(save, savekeys::kSoundVolume, d.soundVolume, 0.0f, 1.0f);
+  return s;
+}
+
+GameSettings GameSettings::Load(const platform::SaveStore& save) {
+  const GameSettings d;
+  GameSettings s = LoadVolumes(save);
   s.renderScale =
       StoredInRange(save, savekeys::kRenderScale, d.renderScale, kMinRenderScale, kMaxRenderScale);
   s.fullscreen = StoredFlag(save, savekeys::kFullscreen, d.fullscreen);
   s.vsync = StoredFlag(save, savekeys::kVsync, d.vsync);
-  s.musicVolume = StoredInRange(save, savekeys::kBgSoundVolume, d.musicVolume, 0.0f, 1.0f);
-  s.soundVolume = StoredInRange(save, savekeys::kSoundVolume, d.soundVolume, 0.0f, 1.0f);
   return s;
 }
 

@@ -21,6 +21,8 @@ struct GameSettings {
   float soundVolume = 1.0f;
 
   static GameSettings Load(const platform::SaveStore& save);
+  // The defaults with the two stored volumes, as Load reads them.
+  static GameSettings LoadVolumes(const platform::SaveStore& save);
   void Save(platform::SaveStore& save) const;
 };
 

@@ -41,6 +41,7 @@ void CoinPicker::OnVolumeEntered(platform::Collider& other) {
   Show(taken->notice, true);
   Show(Notice::Sparkle, true);
   pickup.SetActive(false);
+  if (onPickedUp) onPickedUp();
   InvokeLater("HideSparkle", kSparkleSeconds, [] { Show(Notice::Sparkle, false); });
   InvokeLater("ResetPickup", kNoticeSeconds, [this] {
     runtime().clock().timeScale = 1.0f;

@@ -3,6 +3,8 @@
 // "Coins10x") shows its notice and a sparkle, and the pickup comes back a
 // few seconds later. A pickup pays nothing by itself.
 
+#include <functional>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -13,6 +15,9 @@ class CoinPicker : public platform::Component {
  public:
   static constexpr float kSparkleSeconds = 2.0f;
   static constexpr float kNoticeSeconds = 4.0f;  // then the pickup is back
+
+  // Called as a pickup is taken (its sound plays).
+  std::function<void()> onPickedUp;
 
   void OnVolumeEntered(platform::Collider& other) override;
 

@@ -1,9 +1,11 @@
 #include "scenes/Catalogue.h"
 
 #include "platform/assets/AssetLoader.h"
+#include "platform/audio/MixFrame.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ParticleEffect.h"
 #include "scenes/maps/Maps.h"
+#include "scenes/sounds/SoundSynth.h"
 #include "scenes/vehicles/CarBuilder.h"
 #include "scenes/vehicles/PlayerVehicles.h"
 #include "scenes/vehicles/PoliceVehicles.h"
@@ -116,24 +118,36 @@ void AddSkies(platform::AssetLoader& loader, GameDataManager& catalogue) {
   catalogue.skyBoxes = {{"Day", 0, AssetRef("skies/day")}};
 }
 
+// A clip whose samples the synthesiser makes when a device first plays it.
+std::shared_ptr<platform::AudioClip> Made(const char* name, float seconds, int channels,
+                                          platform::AudioClip::Recipe recipe) {
+  auto clip = std::make_shared<platform::AudioClip>(name, seconds, platform::kMixRate, channels);
+  clip->recipe = std::move(recipe);
+  return clip;
+}
+
+// Every sound is made by the game (scenes/sounds); the effects are mono, the
+// background loops stereo.
 void AddSounds(GameDataManager& catalogue) {
-  using platform::AudioClip;
-  catalogue.audioClipsData.backgroundClips = {
-      std::make_shared<AudioClip>("City drive", 96.0f),
-      std::make_shared<AudioClip>("Night cruise", 112.0f),
-      std::make_shared<AudioClip>("Rush hour", 88.0f),
-  };
   auto& sounds = catalogue.audioClipsData;
-  sounds.rainSound = std::make_shared<AudioClip>("Rain", 12.0f);
-  sounds.engineLoop = std::make_shared<AudioClip>("Engine", 1.0f);
-  sounds.tyreSqueal = std::make_shared<AudioClip>("Tyre squeal", 1.0f);
-  sounds.crash = std::make_shared<AudioClip>("Crash", 0.8f);
-  sounds.pickup = std::make_shared<AudioClip>("Pickup", 0.4f);
-  sounds.nitro = std::make_shared<AudioClip>("Nitro", 1.5f);
-  sounds.countdownBeep = std::make_shared<AudioClip>("Countdown beep", 0.25f);
-  sounds.siren = std::make_shared<AudioClip>("Siren", 2.0f);
-  sounds.townAmbience = std::make_shared<AudioClip>("Town", 20.0f);
-  sounds.uiClick = std::make_shared<AudioClip>("Click", 0.08f);
+  auto piece = [](int index) {
+    return [index](const platform::AudioClip& clip) { return synth::Music(clip, index); };
+  };
+  sounds.backgroundClips = {
+      Made("City drive", 8.0f, 2, piece(0)),
+      Made("Night cruise", 9.0f, 2, piece(1)),
+      Made("Rush hour", 7.2f, 2, piece(2)),
+  };
+  sounds.rainSound = Made("Rain", 12.0f, 2, &synth::Rain);
+  sounds.engineLoop = Made("Engine", 1.0f, 1, &synth::EngineLoop);
+  sounds.tyreSqueal = Made("Tyre squeal", 1.0f, 1, &synth::TyreSqueal);
+  sounds.crash = Made("Crash", 0.8f, 1, &synth::Crash);
+  sounds.pickup = Made("Pickup", 0.4f, 1, &synth::Pickup);
+  sounds.nitro = Made("Nitro", 1.5f, 1, &synth::Nitro);
+  sounds.countdownBeep = Made("Countdown beep", 0.25f, 1, &synth::CountdownBeep);
+  sounds.siren = Made("Siren", 2.0f, 1, &synth::Siren);
+  sounds.townAmbience = Made("Town", 20.0f, 2, &synth::TownAmbience);
+  sounds.uiClick = Made("Click", 0.08f, 1, &synth::UiClick);
 }
 
 }  // namespace

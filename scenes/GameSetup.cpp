@@ -19,6 +19,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/GamePlayScene.h"
 #include "scenes/menu/MainMenuScene.h"
+#include "scenes/sounds/GameSounds.h"
 #include "scenes/start/StartScene.h"
 
 namespace game {
@@ -41,6 +42,7 @@ std::shared_ptr<GameDataManager> SetUpGame(platform::Runtime& runtime,
   runtime.AddModule<platform::sdk::ConsentSdk>(options.sdk);
   auto& assets = runtime.AddModule<platform::AssetLoader>(runtime);
   std::shared_ptr<GameDataManager> catalogue = RegisterContent(assets);
+  runtime.AddModule<GameSounds>(runtime, catalogue->audioClipsData);
   RegisterStartScene(runtime.scenes());
   RegisterMainMenuScene(runtime.scenes(), catalogue);
   RegisterGamePlayScene(runtime.scenes(), catalogue);

@@ -10,6 +10,8 @@
 #include "core/GameManager.h"
 #include "core/PlayerVehiclesRecord.h"
 #include "missions/MissionsManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/WavAudioDevice.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Network.h"
 #include "platform/save/DataDirectory.h"
@@ -47,6 +49,17 @@ std::string CheckMultiplier(const AutoplayOptions& options) {
   if (std::find(offered.begin(), offered.end(), *options.multiplier) != offered.end()) return {};
   return "--multiplier " + std::to_string(*options.multiplier) +
          " is not offered; valid: 2, 4, 6, 8, 10";
+}
+
+// The run's mix goes to the WAV file (drive checked it can be written).
+void WriteSoundTo(platform::Runtime& runtime, const std::filesystem::path& file) {
+  std::string failure;
+  std::unique_ptr<platform::WavAudioDevice> device = platform::WavAudioDevice::Open(file, failure);
+  if (!device) {
+    platform::log::Error("Cannot write the sound to " + file.string() + ": " + failure);
+    return;
+  }
+  runtime.GetModule<platform::Audio>()->SetDevice(std::move(device));
 }
 
 }  // namespace
@@ -175,6 +188,7 @@ AutoplayResult RunAutoplay(const AutoplayOptions& options, const PlayableContent
     platform::Runtime runtime(settings);
     const platform::SqliteSaveStore& saveFile = UseSaveFile(runtime, options.dataDirectory);
     SetUpGame(runtime, {options.dataDirectory, options.sdk});
+    if (!options.audioOut.empty()) WriteSoundTo(runtime, options.audioOut);
     // Without an ad manager, ads stay out of a headless run, whatever the machine's network.
     if (auto* network = runtime.GetModule<platform::Network>()) {
       network->SetReachabilityOverride(options.installAds

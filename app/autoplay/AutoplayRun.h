@@ -101,6 +101,9 @@ struct AutoplayOptions {
   std::vector<ReplayControls>* record = nullptr;
   // The player drives with the keyboard of the view's window; the autopilot keeps off.
   bool playerDrives = false;
+  // Where the run's sound goes as a WAV file, in game time; empty: the window's sound card,
+  // or nowhere when headless.
+  std::filesystem::path audioOut;
 };
 
 // The multipliers the success screen offers, in its order.

@@ -7,10 +7,13 @@
 
 #include "app/window/AdOverlay.h"
 #include "app/window/UiDrawing.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/AddressOpener.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiEventSystem.h"
@@ -57,6 +60,7 @@ WindowedGame::WindowedGame(platform::Window& window, platform::Runtime& runtime)
   opened.vsync = window_.vsync();
   Apply(stored, opened);
   SDL_StopTextInput();
+  OpenSound();
 }
 
 WindowedGame::~WindowedGame() {
@@ -101,6 +105,19 @@ void WindowedGame::FollowDrawnPlacements() {
   if (auto* vehicles = runtime_.GetModule<platform::VehicleSettings>()) {
     vehicles->camerasFollowDrawnPlacement = true;
   }
+}
+
+// A shown window plays its game's sound on the sound card, unless the mix
+// already goes elsewhere (a WAV file); a hidden one only takes pictures.
+void WindowedGame::OpenSound() {
+  auto* audio = runtime_.GetModule<platform::Audio>();
+  if (window_.hidden() || audio == nullptr || !audio->device().isNull()) return;
+  std::string failure;
+  if (std::unique_ptr<platform::SdlAudioDevice> device = platform::SdlAudioDevice::Open(failure)) {
+    audio->SetDevice(std::move(device));
+    return;
+  }
+  platform::log::Info("No sound device (" + failure + "): playing silent");
 }
 
 // The settings section of the pause panel stores its changes at once; they apply

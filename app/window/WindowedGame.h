@@ -56,6 +56,7 @@ class WindowedGame {
 
   void FollowTextInput();
   void FollowDrawnPlacements();
+  void OpenSound();
   void FollowSettings();
   void Apply(const GameSettings& stored, const GameSettings& from);
 

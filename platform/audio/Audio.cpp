@@ -11,12 +11,20 @@
 
 namespace platform {
 
-Audio::Audio(Runtime& runtime, std::unique_ptr<AudioDevice> device)
-    : runtime_(runtime),
-      device_(device != nullptr ? std::move(device) : std::make_unique<NullAudioDevice>()) {}
+Audio::Audio(Runtime& runtime, std::unique_ptr<AudioDevice> device) : runtime_(runtime) {
+  SetDevice(std::move(device));
+}
+
+void Audio::SetDevice(std::unique_ptr<AudioDevice> device) {
+  device_ = device != nullptr ? std::move(device) : std::make_unique<NullAudioDevice>();
+}
 
 void Audio::SetVolume(float volume) {
   if (!std::isnan(volume)) volume_ = Clamp01(volume);
+}
+
+void Audio::SetBusVolume(AudioBus bus, float volume) {
+  if (!std::isnan(volume)) busVolumes_[static_cast<int>(bus)] = Clamp01(volume);
 }
 
 void Audio::Detach(AudioSource& source) {
@@ -36,6 +44,7 @@ void Audio::FrameStarted() {
 
 void Audio::Draw() {
   mix_.volume = volume_;
+  mix_.busVolumes = busVolumes_;
   mix_.paused = paused_;
   mix_.hasListener = !listeners_.empty();
   if (mix_.hasListener) {

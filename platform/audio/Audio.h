@@ -8,9 +8,15 @@
 // Frame steps: sources advance at the start of the frame by the real time
 // since the last one; the device mixes after LateTick, so a sound started
 // during a frame is heard from its start.
+//
+// Two buses carry their own volume: effects, and music and ambience. A
+// source goes on the music bus when its `bus` says so or its object carries
+// the music tag (the game's background sounds are tagged).
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -34,8 +40,14 @@ class Audio : public RuntimeModule {
   bool isPaused() const { return paused_; }
   float volume() const { return volume_; }
   void SetVolume(float volume);  // listener-wide, clamped to [0, 1]
+  float busVolume(AudioBus bus) const { return busVolumes_[static_cast<int>(bus)]; }
+  void SetBusVolume(AudioBus bus, float volume);  // clamped to [0, 1]
+  const std::string& musicTag() const { return musicTag_; }
+  void SetMusicTag(std::string tag) { musicTag_ = std::move(tag); }
 
   AudioDevice& device() const { return *device_; }
+  // From the next frame on, sound goes to `device` (null: nowhere).
+  void SetDevice(std::unique_ptr<AudioDevice> device);
 
   void FrameStarted() override;
   void Draw() override;
@@ -58,6 +70,8 @@ class Audio : public RuntimeModule {
   std::vector<AudioListener*> listeners_;
   AudioMix mix_;  // reused every frame
   float volume_ = 1.0f;
+  std::array<float, kAudioBusCount> busVolumes_{1.0f, 1.0f};
+  std::string musicTag_;
   bool paused_ = false;
   uint64_t lastVoiceId_ = 0;
 };

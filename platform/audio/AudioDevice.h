@@ -14,6 +14,8 @@ class AudioDevice {
   // is valid during the call only; a device that mixes on its own thread
   // copies what it needs (voice ids tell a continuing playback from a new one).
   virtual void Mix(const AudioMix& mix, float realDeltaTime) = 0;
+  // True for a device that plays nothing (the NullAudioDevice).
+  virtual bool isNull() const { return false; }
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // What the mixer hands the audio device each frame: every sound that plays,
 // where the ears are, and the listener-wide volume and pause switch.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "platform/core/Math.h"
 
 namespace platform {
+
+// Which volume a sound answers to: the music and ambience, or the effects.
+enum class AudioBus : uint8_t { Effects, Music };
+inline constexpr int kAudioBusCount = 2;
 
 // One clip playing on a source: its main clip or one of its one-shots.
 struct AudioVoice {
@@ -26,10 +31,13 @@ struct AudioVoice {
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+  AudioRolloffCurve customRolloff;  // with AudioRolloffMode::Custom
+  AudioBus bus = AudioBus::Effects;
 };
 
 struct AudioMix {
-  float volume = 1.0f;  // listener-wide, 0..1
+  float volume = 1.0f;                                       // listener-wide, 0..1
+  std::array<float, kAudioBusCount> busVolumes{1.0f, 1.0f};  // by AudioBus, 0..1
   bool paused = false;  // every voice but those that ignore the pause holds; all are listed
   bool hasListener = false;
   Vec3 listenerPosition{0.0f};

@@ -101,6 +101,8 @@ void AudioSource::AddVoices(std::vector<AudioVoice>& voices) const {
   voice.minDistance = minDistance;
   voice.maxDistance = maxDistance;
   voice.rolloffMode = rolloffMode;
+  voice.customRolloff = customRolloff;
+  voice.bus = VoiceBus();
   voice.ignoreListenerPause = ignoreListenerPause;
   if (playing_) {
     voice.id = voiceId_;
@@ -117,6 +119,12 @@ void AudioSource::AddVoices(std::vector<AudioVoice>& voices) const {
     voice.volume = volume_ * shot.volumeScale;
     voices.push_back(voice);
   }
+}
+
+AudioBus AudioSource::VoiceBus() const {
+  const bool tagged = mixer_ != nullptr && !mixer_->musicTag().empty() &&
+                      gameObject().CompareTag(mixer_->musicTag());
+  return tagged ? AudioBus::Music : bus;
 }
 
 void AudioSource::OnActivated() {

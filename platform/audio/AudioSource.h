@@ -27,6 +27,10 @@ class AudioSource : public Component {
   float minDistance = 1.0f;          // m: full volume up to here
   float maxDistance = 500.0f;        // m: the fade ends here
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+  AudioRolloffCurve customRolloff;  // with AudioRolloffMode::Custom
+  // Effects unless set; a source whose object carries the mixer's music tag
+  // plays on the music bus whatever this says.
+  AudioBus bus = AudioBus::Effects;
 
   float volume() const { return volume_; }
   void SetVolume(float volume);  // clamped to [0, 1]
@@ -68,6 +72,7 @@ class AudioSource : public Component {
   // Called by the mixer.
   void Advance(float realSeconds);
   void AddVoices(std::vector<AudioVoice>& voices) const;
+  AudioBus VoiceBus() const;
 
   Audio* mixer_ = nullptr;  // set while active
   float volume_ = 1.0f;

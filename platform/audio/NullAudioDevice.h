@@ -11,6 +11,7 @@ namespace platform {
 class NullAudioDevice : public AudioDevice {
  public:
   void Mix(const AudioMix& mix, float realDeltaTime) override;
+  bool isNull() const override { return true; }
 
   double secondsPlayed() const { return secondsPlayed_; }  // real time while not paused
   size_t voiceCount() const { return voiceCount_; }        // voices of the latest mix

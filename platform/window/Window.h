@@ -52,6 +52,7 @@ class Window {
   bool fullscreen() const { return settings_.fullscreen; }
   void SetFullscreen(bool on);
   bool vsync() const { return settings_.vsync; }
+  bool hidden() const { return settings_.hidden; }
   void SetVsync(bool on);
   bool applicationPaused() const { return paused_; }
 

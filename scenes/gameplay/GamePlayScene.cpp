@@ -31,6 +31,7 @@
 #include "scenes/gameplay/LaneCourse.h"
 #include "scenes/gameplay/RoadObjects.h"
 #include "scenes/gameplay/SceneCalls.h"
+#include "scenes/sounds/CountdownBeeps.h"
 #include "ui/UiManager.h"
 #include "world/CustomEventOnTrigger.h"
 #include "world/CustomEventsAndProperties.h"
@@ -228,6 +229,7 @@ void BuildGamePlayScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   const GamePlayOverlay overlay = scene::BuildOverlay(runtime);
   s.timer = &AddSystem<CustomTimer>(runtime, "CustomTimer");
   s.timer->timerText = overlay.timerText;
+  AddSystem<CountdownBeeps>(runtime, "CountdownBeeps");
   GameObject& mainCamera = BuildMainCamera(runtime);
   BuildSun(runtime);
   SetDaySky(runtime);

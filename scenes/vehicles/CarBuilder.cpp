@@ -13,6 +13,7 @@
 #include "platform/vehicle/WheelCollider.h"
 #include "scenes/GameLayers.h"
 #include "scenes/vehicles/CarLights.h"
+#include "scenes/vehicles/VehicleSounds.h"
 
 namespace game {
 namespace {
@@ -193,6 +194,7 @@ GameObject& BuildCar(Runtime& runtime, const CarSpec& spec, const VehicleMateria
                LightPlacement{spec.bodySize.x, spec.bodySize.z * 0.5f, -spec.bodySize.z * 0.5f,
                               spec.groundClearance + spec.bodySize.y * 0.7f},
                layers::kVehicle);
+  AddVehicleSounds(runtime, root);
   return root;
 }
 

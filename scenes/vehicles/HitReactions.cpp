@@ -3,12 +3,18 @@
 #include "missions/OnPlayerHitObjects.h"
 #include "platform/core/Runtime.h"
 #include "scenes/vehicles/VehicleParts.h"
+#include "scenes/vehicles/VehicleSounds.h"
 
 namespace game {
 
 void AddPlayerHitReactions(platform::Runtime&, platform::GameObject& car) {
   car.AddComponent<OnPlayerHitObjects>();
-  car.AddComponent<CoinPicker>();
+  auto& picker = car.AddComponent<CoinPicker>();
+  if (auto* sounds = car.GetComponent<VehicleSounds>()) {
+    picker.onPickedUp = [chime = platform::Ref<VehicleSounds>(sounds)] {
+      if (chime) chime->PlayPickup();
+    };
+  }
 }
 
 void AddRacerHitReactions(platform::Runtime&, platform::GameObject& car) {

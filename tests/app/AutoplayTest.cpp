@@ -173,6 +173,9 @@ TEST(DriveAutoplay, RefusesBadArgumentsWithTwoListingTheValidValuesAndTouchesNoS
       {"--headless --play race --max-seconds 0", {}},
       {"--headless --level 20", {"--play"}},
       {"--headless --play race --seed -1", {}},
+      {"--headless --play race --audio-out /nonexistent-folder/a.wav",
+       {"--audio-out", "/nonexistent-folder/a.wav"}},
+      {"--headless --play menu --audio-out a.wav", {"--audio-out"}},
   };
   for (const BadArguments& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -325,6 +328,32 @@ TEST(DriveAutoplay, AMissionWithoutAnOutcomeByItsTimeLimitIsAFailureThatPaysNoth
   EXPECT_GE(summary["seconds"].get<double>(), 5.0);
   EXPECT_LT(summary["seconds"].get<double>(), 5.1);
   EXPECT_EQ(summary["cash_after"], summary["cash_before"]);
+}
+
+// The sound of a run, written as it plays, is its whole game time and changes nothing of it.
+TEST(DriveAutoplay, AudioOutWritesTheRunsSoundInGameTimeAndLeavesTheRunAsItWas) {
+  TempDir quiet;
+  TempDir heard;
+  const std::string run = "--headless --play race --seed 1 --max-seconds 30 --summary ";
+  const DriveRun silent = Drive(quiet, run + (quiet / "summary.json").string());
+  const std::filesystem::path wav = heard / "a.wav";
+  const DriveRun sounded =
+      Drive(heard, run + (heard / "summary.json").string() + " --audio-out " + wav.string());
+  EXPECT_EQ(sounded.status, silent.status) << sounded.errors;
+  EXPECT_EQ(ReadFile(heard / "summary.json"), ReadFile(quiet / "summary.json"));
+  const double seconds = Summary(heard)["seconds"].get<double>();
+  const std::string bytes = ReadFile(wav);
+  ASSERT_GT(bytes.size(), 44u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_NEAR(static_cast<double>(bytes.size() - 44) / 4.0, seconds * 44100.0, 0.02 * 44100.0)
+      << "16-bit stereo frames of the run's game time";
+  size_t loud = 0;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    const int sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                            (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    if (std::abs(sample) > 1000) ++loud;
+  }
+  EXPECT_GT(loud, (bytes.size() - 44) / 20) << "not silent";
 }
 
 TEST(DriveAutoplay, TheSameSeedPlaysTheSameRun) {
