@@ -33,13 +33,19 @@ int32_t Flag(bool on) {
 
 }  // namespace
 
-GameSettings GameSettings::Load(const platform::SaveStore& save) {
+GameSettings GameSettings::LoadDisplay(const platform::SaveStore& save) {
   const GameSettings d;
   GameSettings s;
   s.renderScale =
       StoredInRange(save, savekeys::kRenderScale, d.renderScale, kMinRenderScale, kMaxRenderScale);
   s.fullscreen = StoredFlag(save, savekeys::kFullscreen, d.fullscreen);
   s.vsync = StoredFlag(save, savekeys::kVsync, d.vsync);
+  return s;
+}
+
+GameSettings GameSettings::Load(const platform::SaveStore& save) {
+  const GameSettings d;
+  GameSettings s = LoadDisplay(save);
   s.musicVolume = StoredInRange(save, savekeys::kBgSoundVolume, d.musicVolume, 0.0f, 1.0f);
   s.soundVolume = StoredInRange(save, savekeys::kSoundVolume, d.soundVolume, 0.0f, 1.0f);
   return s;
@@ -49,8 +55,6 @@ void GameSettings::Save(platform::SaveStore& save) const {
   save.SetFloat(savekeys::kRenderScale, std::clamp(renderScale, kMinRenderScale, kMaxRenderScale));
   save.SetInt(savekeys::kFullscreen, Flag(fullscreen));
   save.SetInt(savekeys::kVsync, Flag(vsync));
-  save.SetFloat(savekeys::kBgSoundVolume, std::clamp(musicVolume, 0.0f, 1.0f));
-  save.SetFloat(savekeys::kSoundVolume, std::clamp(soundVolume, 0.0f, 1.0f));
 }
 
 }  // namespace game

@@ -41,7 +41,7 @@ std::shared_ptr<GameDataManager> SetUpGame(platform::Runtime& runtime,
   runtime.AddModule<platform::sdk::ConsentSdk>(options.sdk);
   auto& assets = runtime.AddModule<platform::AssetLoader>(runtime);
   std::shared_ptr<GameDataManager> catalogue = RegisterContent(assets);
-  RegisterStartScene(runtime.scenes());
+  RegisterStartScene(runtime.scenes(), catalogue);
   RegisterMainMenuScene(runtime.scenes(), catalogue);
   RegisterGamePlayScene(runtime.scenes(), catalogue);
   return catalogue;

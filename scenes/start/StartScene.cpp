@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneSounds.h"
 #include "scenes/start/StartPictures.h"
 #include "scenes/ui/UiParts.h"
 #include "ui/MenuFocus.h"
@@ -60,7 +61,11 @@ GameObject& AddPrivacyPanel(Runtime& rt, Transform& canvas, StartImagecontroller
   return panel;
 }
 
-void AddStartScreen(Runtime& rt) {
+void AddClicks(GameObject& screens, const GameDataManager* catalogue) {
+  if (catalogue != nullptr) scene::AddClickSounds(screens, *catalogue);
+}
+
+void AddStartScreen(Runtime& rt, const GameDataManager* catalogue) {
   GameObject& root = rt.CreateObject("StartCanvas");
   root.AddComponent<platform::Canvas>();
   Transform& canvas = root.transform();
@@ -81,10 +86,11 @@ void AddStartScreen(Runtime& rt) {
   start.AccImg = scene::CompanyPicture();
   start.GameImg = scene::GamePicture();
   rt.CreateObject("StartFocus").AddComponent<MenuFocus>().panels.emplace_back(&privacy);
+  AddClicks(root, catalogue);
 }
 
 // The panel the consent service's forms show on, over every scene.
-void AddConsentFormPanel(Runtime& rt, GameObject& owner) {
+void AddConsentFormPanel(Runtime& rt, GameObject& owner, const GameDataManager* catalogue) {
   GameObject& root = rt.CreateObject("ConsentCanvas", &owner.transform());
   root.AddComponent<platform::Canvas>();
   Transform& canvas = root.transform();
@@ -109,28 +115,32 @@ void AddConsentFormPanel(Runtime& rt, GameObject& owner) {
   scene::AddButton(rt, at, "CloseConsentButton", "关闭", {kCentre, {420, 180}, {360, 110}},
                    {answer(&ConsentFormPanel::Close)});
   root.AddComponent<MenuFocus>().panels.emplace_back(&panel);
+  AddClicks(root, catalogue);
 }
 
 // Once per run: the start scene is entered again only to pass to the menu.
-void AddConsentFlow(Runtime& rt) {
+void AddConsentFlow(Runtime& rt, const GameDataManager* catalogue) {
   if (rt.FindObjectOfType<GDPRS>(true) != nullptr) return;
   GameObject& owner = rt.CreateObject("ConsentFlow");
   rt.DontDestroyOnLoad(owner);
   owner.AddComponent<GDPRS>().SetEnabled(false);  // enabled once the device is online
-  AddConsentFormPanel(rt, owner);
+  AddConsentFormPanel(rt, owner, catalogue);
 }
 
 }  // namespace
 
-void BuildStartScene(Runtime& runtime) {
+void BuildStartScene(Runtime& runtime, const GameDataManager* catalogue) {
   AddCamera(runtime);
-  AddStartScreen(runtime);
-  AddConsentFlow(runtime);
+  AddStartScreen(runtime, catalogue);
+  AddConsentFlow(runtime, catalogue);
 }
 
-void RegisterStartScene(platform::SceneManager& scenes) {
+void RegisterStartScene(platform::SceneManager& scenes,
+                        std::shared_ptr<GameDataManager> catalogue) {
   scenes.Register(kStartSceneName, kStartBuildIndex,
-                  [](Runtime& runtime, platform::Scene&) { BuildStartScene(runtime); });
+                  [catalogue](Runtime& runtime, platform::Scene&) {
+                    BuildStartScene(runtime, catalogue.get());
+                  });
 }
 
 }  // namespace game

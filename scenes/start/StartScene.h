@@ -5,6 +5,8 @@
 // consent component (left disabled until the device is online) and the panel
 // that shows the consent service's forms.
 
+#include <memory>
+
 namespace platform {
 class Runtime;
 class SceneManager;
@@ -12,11 +14,14 @@ class SceneManager;
 
 namespace game {
 
+struct GameDataManager;
+
 inline constexpr char kStartSceneName[] = "Start";
 inline constexpr int kStartBuildIndex = 0;
 
-// Builds the scene's objects in the active scene, inside a build scope.
-void BuildStartScene(platform::Runtime& runtime);
-void RegisterStartScene(platform::SceneManager& scenes);
+// Builds the scene's objects in the active scene, inside a build scope. The catalogue
+// gives the buttons their click; without one they are silent.
+void BuildStartScene(platform::Runtime& runtime, const GameDataManager* catalogue);
+void RegisterStartScene(platform::SceneManager& scenes, std::shared_ptr<GameDataManager> catalogue);
 
 }  // namespace game
