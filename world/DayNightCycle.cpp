@@ -76,7 +76,7 @@ void DayNightCycle::OnLateTick() {
 void DayNightCycle::SetLevel(float level) {
   sunLightIntensity = level;
   if (sun) sun->intensity = level;
-  platform::RenderSettings* look = SceneLook();
+  auto* look = runtime().GetModule<platform::RenderSettings>();
   if (look != nullptr && look->skybox) look->skybox->SetFloat("_Exposure", level);
 }
 

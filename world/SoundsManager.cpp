@@ -145,14 +145,15 @@ bool SoundsManager::PoolEnded() const {
 
 void SoundsManager::PlayBackGroundAmbiences(const std::vector<std::shared_ptr<AudioClip>>& clips) {
   if (PoolEnded()) shortClipSource.clear();
-  bool resumed = false;
-  for (const auto& source : shortClipSource) {
-    if (source && source->gameObject().CompareTag(tags::kBgSound)) {
-      source->Play();
-      resumed = true;
+  // A pool in use starts nothing: it resumes the ambience it has, if any.
+  if (!shortClipSource.empty()) {
+    for (const auto& source : shortClipSource) {
+      if (source && source->gameObject().CompareTag(tags::kBgSound) && !source->isPlaying()) {
+        source->Play();
+      }
     }
+    return;
   }
-  if (resumed || !shortClipSource.empty()) return;
   for (size_t i = 0; i < clips.size(); ++i) {
     AudioSource& source = NewSource();
     source.gameObject().SetTag(tags::kBgSound);

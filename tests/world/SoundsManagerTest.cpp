@@ -166,6 +166,10 @@ TEST_F(Sounds, AmbienceStartsOneTaggedLoopPerClipAndASecondCallOnlyResumesThem) 
   EXPECT_EQ(h.log->Count("Audio Should Play"), 2);
   Manager().SetBGSoundVolume(0.9f);
   EXPECT_FLOAT_EQ(pool[0]->volume(), 0.4f) << "read once, as the source starts";
+  h.RunFrames(10);
+  Manager().PlayBackGroundAmbiences({wind, birds});
+  EXPECT_EQ(Pool(), pool);
+  EXPECT_GT(pool[0]->time(), 0.0f) << "a playing loop goes on where it is";
 
   Manager().StopBackGroundAmbiences();
   for (AudioSource* source : pool) EXPECT_FALSE(source->isPlaying());
