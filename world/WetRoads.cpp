@@ -44,14 +44,18 @@ void WetRoads::OnTick() {
   wetness = Toward(wetness, raining ? 1.0f : 0.0f, runtime().clock().deltaTime,
                    raining ? secondsToWet : secondsToDry);
   if (wetness == was) return;
-  for (const Look& look : looks_) Show(look);
+  for (const Look& look : looks_) Show(look, wetness);
+}
+
+void WetRoads::OnDestroyed() {
+  for (const Look& look : looks_) Show(look, 0.0f);
 }
 
 // The darker surface shows once the road is half wet; the shine grows with the wetness.
-void WetRoads::Show(const Look& look) const {
-  look.material->mainTexture = wetness >= 0.5f ? look.wet : look.dry;
+void WetRoads::Show(const Look& look, float shownWetness) const {
+  look.material->mainTexture = shownWetness >= 0.5f ? look.wet : look.dry;
   look.material->SetFloat(platform::Material::kGlossiness,
-                          look.dryGlossiness + (wetGlossiness - look.dryGlossiness) * wetness);
+                          look.dryGlossiness + (wetGlossiness - look.dryGlossiness) * shownWetness);
 }
 
 }  // namespace game

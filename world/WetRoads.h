@@ -29,6 +29,8 @@ class WetRoads : public platform::Component {
 
   void OnCreated() override;
   void OnTick() override;
+  // The materials outlive the scene: they are left dry for the next one.
+  void OnDestroyed() override;
 
  private:
   struct Look {
@@ -37,7 +39,7 @@ class WetRoads : public platform::Component {
     std::shared_ptr<platform::Texture> wet;
     float dryGlossiness = 0.0f;
   };
-  void Show(const Look& look) const;
+  void Show(const Look& look, float shownWetness) const;
 
   std::vector<Look> looks_;
 };

@@ -73,4 +73,14 @@ TEST_F(Roads, DarkenAndShineWhileItRainsAndDryAfterwards) {
   EXPECT_FLOAT_EQ(road->GetFloat(Material::kGlossiness), 0.1f);
 }
 
+// The road materials outlive the scene: a scene left in the rain leaves them dry.
+TEST_F(Roads, AreLeftDryWhenTheirSceneGoes) {
+  Rain(true);
+  h.RunSeconds(wet->secondsToWet + 0.1f);
+  ASSERT_NE(road->mainTexture, dry);
+  h.runtime.Destroy(&wet->gameObject());
+  EXPECT_EQ(road->mainTexture, dry);
+  EXPECT_FLOAT_EQ(road->GetFloat(Material::kGlossiness), 0.1f);
+}
+
 }  // namespace
