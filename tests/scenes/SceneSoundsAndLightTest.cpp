@@ -15,7 +15,12 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
+#include "scenes/GameSetup.h"
+#include "scenes/menu/MainMenuScene.h"
+#include "scenes/start/StartScene.h"
 #include "tests/support/GamePlaySession.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
 #include "world/BgAudiosPlayer.h"
 #include "world/DayNightCycle.h"
 #include "world/RainAssistant.h"
@@ -123,6 +128,33 @@ TEST_F(GamePlayLightAndSound, TheOverlaysButtonsClick) {
   EXPECT_TRUE(click->ignoreListenerPause) << "heard on the paused game";
   EXPECT_EQ(click->spatialBlend(), 0.0f);
   ExpectNoErrors();
+}
+
+// The start scene's and the menu's buttons click too, and the menu plays its music.
+TEST(SceneSounds, TheStartAndMenuButtonsClickAndTheMenuPlaysMusic) {
+  struct Case {
+    const char* scene;
+    const char* button;
+    bool music;
+  };
+  const Case cases[] = {{game::kStartSceneName, "AgreeButton", false},
+                        {game::kMainMenuSceneName, "MenuGarageButton", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    testing_support::TempDir dataDir;
+    testing_support::Harness h;
+    game::SetUpGame(h.runtime, {dataDir.path()});
+    ASSERT_TRUE(h.runtime.scenes().LoadScene(c.scene));
+    h.RunFrames(5);
+    const auto* music = h.runtime.FindObjectOfType<game::BgAudiosPlayer>();
+    EXPECT_EQ(music != nullptr && music->audio->isPlaying(), c.music);
+    GameObject* button = h.runtime.Find(c.button);
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<platform::Button>()->Click();
+    game::SoundsManager* sounds = game::SoundsManager::instance();
+    ASSERT_TRUE(sounds && !sounds->shortClipSource.empty());
+    EXPECT_TRUE(sounds->shortClipSource.back()->isPlaying());
+  }
 }
 
 }  // namespace
