@@ -1,6 +1,5 @@
 #include "world/SoundsManager.h"
 
-#include <cmath>
 #include <utility>
 
 #include "core/GameTags.h"
