@@ -125,7 +125,8 @@ void SetDaySky(Runtime& runtime) {
 }
 
 // Play starts in the day's light, falling: dusk and the rain come after 70 s.
-void BuildDayAndNight(Runtime& runtime, platform::Light& sun, const GameDataManager* catalogue) {
+DayNightCycle& BuildDayAndNight(Runtime& runtime, platform::Light& sun,
+                                const GameDataManager* catalogue) {
   GameObject& object = runtime.CreateObject("DayNightCycle");
   auto& cycle = object.AddComponent<DayNightCycle>();
   cycle.sun = &sun;
@@ -133,9 +134,11 @@ void BuildDayAndNight(Runtime& runtime, platform::Light& sun, const GameDataMana
   cycle.sunLightIntensity = kStartingLight;
   auto& wet = object.AddComponent<WetRoads>();
   wet.weather = &cycle;
-  if (catalogue == nullptr) return;
-  cycle.objectsMaterials = catalogue->daylight.tintedMaterials;
-  wet.roadMaterials = catalogue->daylight.roadMaterials;
+  if (catalogue != nullptr) {
+    cycle.objectsMaterials = catalogue->daylight.tintedMaterials;
+    wet.roadMaterials = catalogue->daylight.roadMaterials;
+  }
+  return cycle;
 }
 
 // The town's ambience under the music, and a click on every button of the overlay.
@@ -253,13 +256,14 @@ void BuildGamePlayScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   s.timer = &AddSystem<CustomTimer>(runtime, "CustomTimer");
   s.timer->timerText = overlay.timerText;
   GameObject& mainCamera = BuildMainCamera(runtime);
-  BuildDayAndNight(runtime, BuildSun(runtime), s.loader->dataManager.get());
+  DayNightCycle& dayNight =
+      BuildDayAndNight(runtime, BuildSun(runtime), s.loader->dataManager.get());
   SetDaySky(runtime);
   GameObject& openWorld = BuildOpenWorld(runtime, missions, overlay);
   scene::BuildCameras(runtime, mainCamera, overlay);
   scene::BuildStreetFurniture(runtime);
   scene::BuildTraffic(runtime);
-  scene::BuildProps(runtime);
+  for (auto& material : scene::BuildProps(runtime)) dayNight.objectsMaterials.push_back(material);
   scene::BuildSelfDrivingCars(runtime, overlay);
   BuildSounds(runtime, overlay, s.loader->dataManager.get());
 

@@ -52,8 +52,11 @@ TEST_F(GamePlayLightAndSound, TheCycleDrivesTheScenesSunOverTheTownsMaterials) {
   GameObject* sunObject = h.runtime.Find("Sun");
   ASSERT_NE(sunObject, nullptr);
   EXPECT_EQ(cycle->sun.get(), sunObject->GetComponent<platform::Light>());
-  EXPECT_EQ(cycle->objectsMaterials, Catalogue().daylight.tintedMaterials);
-  EXPECT_FALSE(cycle->objectsMaterials.empty());
+  const auto& town = Catalogue().daylight.tintedMaterials;
+  ASSERT_FALSE(town.empty());
+  ASSERT_GT(cycle->objectsMaterials.size(), town.size()) << "the town's, then the props'";
+  EXPECT_TRUE(std::equal(town.begin(), town.end(), cycle->objectsMaterials.begin()));
+  EXPECT_EQ(cycle->objectsMaterials.back()->name, "Cone");
   EXPECT_FALSE(cycle->nightState) << "play starts in the day, the light falling";
   EXPECT_LT(cycle->sunLightIntensity, 1.0f);
   EXPECT_GT(cycle->sunLightIntensity, 0.9f);
