@@ -257,12 +257,14 @@ Ref<DataLoader> DataLoader::instance_;
 
 void DataLoader::OnCreated() {
   instance_ = this;
-  Provide(*this);
+  ContentRequests::Provide(*this);
+  WeatherContent::Provide(*this);
 }
 
 void DataLoader::OnDestroyed() {
   if (instance_ == this) instance_.reset();
-  Withdraw(*this);
+  ContentRequests::Withdraw(*this);
+  WeatherContent::Withdraw(*this);
 }
 
 platform::AssetLoader* DataLoader::Loader() const {

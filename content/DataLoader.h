@@ -27,6 +27,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/tasks/ResumableTask.h"
+#include "world/WeatherContent.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ namespace game {
 template <class Entry>
 struct Catalogued;
 
-class DataLoader : public platform::Component, public ContentRequests {
+class DataLoader : public platform::Component, public ContentRequests, public WeatherContent {
  public:
   std::shared_ptr<GameDataManager> dataManager;  // the catalogue, set in scene data
   int32_t mapID_ = 0;                            // remembered by LoadSelectedGameMap
@@ -66,8 +67,9 @@ class DataLoader : public platform::Component, public ContentRequests {
   void LoadAllPlayerVehicles();
 
   void LoadSkybox(int32_t skyboxID);
-  platform::LoadHandle LoadAndGetSkybox(int32_t skyboxID);
-  platform::LoadHandle LoadAndIntstantiateRain();
+  platform::LoadHandle LoadAndGetSkybox(int32_t skyboxID) override;
+  platform::LoadHandle LoadAndIntstantiateRain() override;
+  const GameDataManager* Catalogue() const override { return dataManager.get(); }
 
   void LoadScene_(const std::string& sceneName) override;
   // A change of scene is under way: the scene this loader serves is being left.

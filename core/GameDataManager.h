@@ -56,6 +56,13 @@ struct WeatherData {
   platform::AssetRef rainParticles;
 };
 
+// The materials of the town that the day's light tints (their look lies in their texture),
+// and those of its roads, wet in the rain.
+struct DaylightData {
+  std::vector<std::shared_ptr<platform::Material>> tintedMaterials;
+  std::vector<std::shared_ptr<platform::Material>> roadMaterials;
+};
+
 struct SoundsData {
   std::vector<std::shared_ptr<platform::AudioClip>> backgroundClips;
   std::shared_ptr<platform::AudioClip> rainSound;  // looped while it rains
@@ -84,6 +91,7 @@ struct GameDataManager {
   WeatherData weather;
   std::vector<SkyboxesData> skyBoxes;
   SoundsData audioClipsData;
+  DaylightData daylight;
 };
 
 }  // namespace game

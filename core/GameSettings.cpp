@@ -41,9 +41,9 @@ GameSettings GameSettings::LoadVolumes(const platform::SaveStore& save) {
   return s;
 }
 
-GameSettings GameSettings::Load(const platform::SaveStore& save) {
+GameSettings GameSettings::LoadDisplay(const platform::SaveStore& save) {
   const GameSettings d;
-  GameSettings s = LoadVolumes(save);
+  GameSettings s;
   s.renderScale =
       StoredInRange(save, savekeys::kRenderScale, d.renderScale, kMinRenderScale, kMaxRenderScale);
   s.fullscreen = StoredFlag(save, savekeys::kFullscreen, d.fullscreen);
@@ -51,12 +51,18 @@ GameSettings GameSettings::Load(const platform::SaveStore& save) {
   return s;
 }
 
+GameSettings GameSettings::Load(const platform::SaveStore& save) {
+  GameSettings s = LoadDisplay(save);
+  const GameSettings volumes = LoadVolumes(save);
+  s.musicVolume = volumes.musicVolume;
+  s.soundVolume = volumes.soundVolume;
+  return s;
+}
+
 void GameSettings::Save(platform::SaveStore& save) const {
   save.SetFloat(savekeys::kRenderScale, std::clamp(renderScale, kMinRenderScale, kMaxRenderScale));
   save.SetInt(savekeys::kFullscreen, Flag(fullscreen));
   save.SetInt(savekeys::kVsync, Flag(vsync));
-  save.SetFloat(savekeys::kBgSoundVolume, std::clamp(musicVolume, 0.0f, 1.0f));
-  save.SetFloat(savekeys::kSoundVolume, std::clamp(soundVolume, 0.0f, 1.0f));
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "scenes/vehicles/PlayerVehicles.h"
 #include "scenes/vehicles/PoliceVehicles.h"
 #include "scenes/vehicles/RacerVehicles.h"
+#include "world/RainAssistant.h"
 
 namespace game {
 namespace {
@@ -17,6 +18,11 @@ namespace {
 using platform::AssetKind;
 using platform::AssetRef;
 using platform::Runtime;
+
+// A gradient from the zenith's blue down to a haze at the horizon and the ground's grey.
+constexpr platform::Color kDaySkyZenith{0.32f, 0.55f, 0.9f, 1.0f};
+constexpr platform::Color kDaySkyGround{0.36f, 0.35f, 0.33f, 1.0f};
+constexpr float kDaySkyExposure = 1.15f;
 
 void AddMaps(platform::AssetLoader& loader, GameDataManager& catalogue) {
   const MapMaterials materials = MakeMapMaterials();
@@ -28,6 +34,8 @@ void AddMaps(platform::AssetLoader& loader, GameDataManager& catalogue) {
   });
   catalogue.spawningData.environments = {{"Garage", 0, AssetRef("maps/garage")},
                                          {"Town", 1, AssetRef("maps/town")}};
+  catalogue.daylight = {{materials.asphalt, materials.sidewalk, materials.building},
+                        {materials.asphalt}};
 }
 
 using VehicleBuilder = platform::GameObject& (*)(Runtime&, const VehicleMaterials&);
@@ -102,6 +110,7 @@ void AddWeather(platform::AssetLoader& loader, GameDataManager& catalogue) {
         effect.areaSize = platform::Vec3(40.0f, 1.0f, 40.0f);
         effect.velocity = platform::Vec3(0.0f, -12.0f, 0.0f);
         effect.color = platform::Color{0.75f, 0.8f, 0.9f, 0.6f};
+        root.AddComponent<RainAssistant>();
         return root;
       });
   rain.position = platform::Vec3(0.0f, 20.0f, 0.0f);
@@ -109,12 +118,7 @@ void AddWeather(platform::AssetLoader& loader, GameDataManager& catalogue) {
 }
 
 void AddSkies(platform::AssetLoader& loader, GameDataManager& catalogue) {
-  loader.RegisterAsset("skies/day", AssetKind::Material, [] {
-    auto sky =
-        std::make_shared<platform::Material>("Day sky", platform::Color{0.45f, 0.65f, 0.95f, 1.0f});
-    sky->SetFloat("_Exposure", 1.0f);
-    return sky;
-  });
+  loader.RegisterAsset("skies/day", AssetKind::Material, &MakeDaySky);
   catalogue.skyBoxes = {{"Day", 0, AssetRef("skies/day")}};
 }
 
@@ -151,6 +155,13 @@ void AddSounds(GameDataManager& catalogue) {
 }
 
 }  // namespace
+
+std::shared_ptr<platform::Material> MakeDaySky() {
+  auto sky = std::make_shared<platform::Material>("Day sky", kDaySkyZenith);
+  sky->SetColor("_GroundColor", kDaySkyGround);
+  sky->SetFloat("_Exposure", kDaySkyExposure);
+  return sky;
+}
 
 std::shared_ptr<GameDataManager> RegisterContent(platform::AssetLoader& loader) {
   auto catalogue = std::make_shared<GameDataManager>();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/GameDataManager.h"
+#include "platform/render/Material.h"
 
 namespace platform {
 class AssetLoader;
@@ -16,5 +17,9 @@ class AssetLoader;
 namespace game {
 
 std::shared_ptr<GameDataManager> RegisterContent(platform::AssetLoader& loader);
+
+// The day's sky (sky 0): a new material each call, so a scene can show it before the
+// catalogue's own is loaded.
+std::shared_ptr<platform::Material> MakeDaySky();
 
 }  // namespace game

@@ -43,7 +43,7 @@ std::shared_ptr<GameDataManager> SetUpGame(platform::Runtime& runtime,
   auto& assets = runtime.AddModule<platform::AssetLoader>(runtime);
   std::shared_ptr<GameDataManager> catalogue = RegisterContent(assets);
   runtime.AddModule<GameSounds>(runtime, catalogue->audioClipsData);
-  RegisterStartScene(runtime.scenes());
+  RegisterStartScene(runtime.scenes(), catalogue);
   RegisterMainMenuScene(runtime.scenes(), catalogue);
   RegisterGamePlayScene(runtime.scenes(), catalogue);
   return catalogue;

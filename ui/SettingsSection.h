@@ -1,7 +1,7 @@
 #pragma once
 // The settings on the pause panel: render scale, fullscreen, vsync and the
-// two volumes. Each change is saved at once; the window reads the saved
-// display settings (GameSettings) as it runs.
+// two volumes. Each change is saved at once: the display settings here (the
+// window reads them as it runs), the volumes through the sound manager.
 
 #include "core/GameSettings.h"
 #include "platform/core/Component.h"
@@ -30,8 +30,9 @@ class SettingsSection : public platform::Component {
   void OnCreated() override;
 
  private:
+  using Store = void (*)(SettingsSection&);
   void Follow(const platform::Ref<platform::Slider>& slider, float GameSettings::*field, float min,
-              float max);
+              float max, Store store);
   void Changed();
 
   GameSettings settings_;

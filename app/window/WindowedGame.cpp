@@ -123,7 +123,7 @@ void WindowedGame::OpenSound() {
 // The settings section of the pause panel stores its changes at once; they apply
 // the frame after, without a restart.
 void WindowedGame::FollowSettings() {
-  Apply(GameSettings::Load(runtime_.save()), settings_);
+  Apply(GameSettings::LoadDisplay(runtime_.save()), settings_);
 }
 
 // The window changes only where `stored` differs from `from`, so fullscreen

@@ -18,6 +18,7 @@
 #include "proximity/DistanceCalculator.h"
 #include "proximity/PlayerVision.h"
 #include "scenes/gameplay/GamePlayParts.h"
+#include "scenes/maps/Maps.h"
 #include "scenes/maps/TownLayout.h"
 
 namespace game::scene {
@@ -60,7 +61,6 @@ struct Props {
 
 Props MakeProps() {
   using platform::Color;
-  using platform::Material;
   auto tree = std::make_shared<Mesh>("Tree");
   tree->AddBox(Vec3(0.3f, 2.5f, 0.3f), Vec3(0.0f, 1.25f, 0.0f));
   tree->AddBox(Vec3(2.2f, 2.2f, 2.2f), Vec3(0.0f, 3.6f, 0.0f));
@@ -70,12 +70,13 @@ Props MakeProps() {
   auto bench = std::make_shared<Mesh>("Bench");
   bench->AddBox(Vec3(1.8f, 0.08f, 0.5f), Vec3(0.0f, 0.45f, 0.0f));
   bench->AddBox(Vec3(1.8f, 0.5f, 0.08f), Vec3(0.0f, 0.75f, 0.22f));
+  // The day's light tints them, as it does the town.
   return Props{
-      {"Tree", tree, std::make_shared<Material>("Tree", Color{0.2f, 0.45f, 0.18f, 1.0f})},
-      {"Lamp", lamp, std::make_shared<Material>("Lamp", Color{0.25f, 0.25f, 0.28f, 1.0f})},
-      {"Bench", bench, std::make_shared<Material>("Bench", Color{0.45f, 0.3f, 0.15f, 1.0f})},
+      {"Tree", tree, LightTinted("Tree", Color{0.2f, 0.45f, 0.18f, 1.0f})},
+      {"Lamp", lamp, LightTinted("Lamp", Color{0.25f, 0.25f, 0.28f, 1.0f})},
+      {"Bench", bench, LightTinted("Bench", Color{0.45f, 0.3f, 0.15f, 1.0f})},
       {"Cone", Mesh::Box(Vec3(0.35f, 0.7f, 0.35f), Vec3(0.0f, 0.35f, 0.0f)),
-       std::make_shared<Material>("Cone", Color{0.95f, 0.45f, 0.05f, 1.0f})},
+       LightTinted("Cone", Color{0.95f, 0.45f, 0.05f, 1.0f})},
   };
 }
 
@@ -161,10 +162,11 @@ void BuildRoadWorks(Runtime& runtime, const Props& props) {
 
 }  // namespace
 
-void BuildProps(Runtime& runtime) {
+std::vector<std::shared_ptr<platform::Material>> BuildProps(Runtime& runtime) {
   const Props props = MakeProps();
   BuildStreetProps(runtime, props);
   BuildRoadWorks(runtime, props);
+  return {props.tree.material, props.lamp.material, props.bench.material, props.cone.material};
 }
 
 }  // namespace game::scene

@@ -25,6 +25,8 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleSceneManager.h"
+#include "scenes/Catalogue.h"
+#include "scenes/SceneSounds.h"
 #include "scenes/gameplay/GamePlayMissions.h"
 #include "scenes/gameplay/GamePlayOverlay.h"
 #include "scenes/gameplay/GamePlayParts.h"
@@ -36,6 +38,8 @@
 #include "world/CustomEventOnTrigger.h"
 #include "world/CustomEventsAndProperties.h"
 #include "world/CustomTimer.h"
+#include "world/DayNightCycle.h"
+#include "world/WetRoads.h"
 
 namespace game {
 namespace {
@@ -50,9 +54,7 @@ using scene::GamePlayOverlay;
 using scene::SetActive;
 
 constexpr float kFreeDrivingNoticeSeconds = 6.0f;
-constexpr platform::Color kSkyZenith{0.32f, 0.55f, 0.9f, 1.0f};
-constexpr platform::Color kSkyGround{0.36f, 0.35f, 0.33f, 1.0f};
-constexpr float kSkyExposure = 1.15f;
+constexpr float kStartingLight = 1.0f;
 
 // Free driving starts on the middle north-south road, heading north.
 const scene::LanePoint kOpenWorldStart = scene::OnRoad({2, 2}, {2, 3}, 30.0f);
@@ -107,23 +109,48 @@ GameObject& BuildMainCamera(Runtime& runtime) {
   return object;
 }
 
-void BuildSun(Runtime& runtime) {
+platform::Light& BuildSun(Runtime& runtime) {
   GameObject& sun = runtime.CreateObject("Sun");
   sun.transform().SetEulerAngles(Vec3(50.0f, -30.0f, 0.0f));
   auto& light = sun.AddComponent<platform::Light>();
   light.type = platform::Light::Type::Directional;
-  light.intensity = 1.0f;
+  light.intensity = kStartingLight;
+  return light;
 }
 
-// The day's sky until a day and night cycle sets its own: a gradient from
-// the zenith's blue down to a haze at the horizon and the ground's grey.
+// The day's sky until the day and night cycle sets the catalogue's.
 void SetDaySky(Runtime& runtime) {
   auto* settings = runtime.GetModule<platform::RenderSettings>();
   if (settings == nullptr) return;  // nothing is drawn without them
-  auto sky = std::make_shared<platform::Material>("GamePlay sky", kSkyZenith);
-  sky->SetColor("_GroundColor", kSkyGround);
-  sky->SetFloat("_Exposure", kSkyExposure);
-  settings->skybox = std::move(sky);
+  settings->skybox = MakeDaySky();
+}
+
+// Play starts in the day's light, falling: dusk and the rain come after 70 s.
+DayNightCycle& BuildDayAndNight(Runtime& runtime, platform::Light& sun,
+                                const GameDataManager* catalogue) {
+  GameObject& object = runtime.CreateObject("DayNightCycle");
+  auto& cycle = object.AddComponent<DayNightCycle>();
+  cycle.sun = &sun;
+  cycle.sunTransform = &sun.gameObject();
+  cycle.sunLightIntensity = kStartingLight;
+  auto& wet = object.AddComponent<WetRoads>();
+  wet.weather = &cycle;
+  if (catalogue != nullptr) {
+    cycle.objectsMaterials = catalogue->daylight.tintedMaterials;
+    wet.roadMaterials = catalogue->daylight.roadMaterials;
+  }
+  return cycle;
+}
+
+// The town's ambience under the music, and a click on every button of the overlay.
+void BuildSounds(Runtime& runtime, const GamePlayOverlay& overlay,
+                 const GameDataManager* catalogue) {
+  if (catalogue == nullptr) return;
+  std::vector<std::shared_ptr<platform::AudioClip>> ambience;
+  if (catalogue->audioClipsData.townAmbience)
+    ambience.push_back(catalogue->audioClipsData.townAmbience);
+  scene::AddBackgroundSounds(runtime, *catalogue, std::move(ambience));
+  scene::AddClickSounds(overlay.ui->gameObject(), *catalogue);
 }
 
 MissionsManager* FindMission(const std::vector<MissionsManager*>& missions, int32_t id) {
@@ -231,14 +258,16 @@ void BuildGamePlayScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   s.timer->timerText = overlay.timerText;
   AddSystem<CountdownBeeps>(runtime, "CountdownBeeps");
   GameObject& mainCamera = BuildMainCamera(runtime);
-  BuildSun(runtime);
+  DayNightCycle& dayNight =
+      BuildDayAndNight(runtime, BuildSun(runtime), s.loader->dataManager.get());
   SetDaySky(runtime);
   GameObject& openWorld = BuildOpenWorld(runtime, missions, overlay);
   scene::BuildCameras(runtime, mainCamera, overlay);
   scene::BuildStreetFurniture(runtime);
   scene::BuildTraffic(runtime);
-  scene::BuildProps(runtime);
+  for (auto& material : scene::BuildProps(runtime)) dayNight.objectsMaterials.push_back(material);
   scene::BuildSelfDrivingCars(runtime, overlay);
+  BuildSounds(runtime, overlay, s.loader->dataManager.get());
 
   BindSpawning(s, *overlay.ui);
   BindGlobalEvents(s, overlay, openWorld);

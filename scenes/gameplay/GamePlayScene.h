@@ -2,8 +2,9 @@
 // The gameplay scene "GamePlay" (build index 2): the content loader and the
 // spawner with every mission, the mission assistant and its open-world start
 // point, the overlay, slow motion, the global mission events, the mission
-// clock, the main camera and the sun, and the scripted events of free
-// driving. The town itself is spawned by the content loader (map id 1).
+// clock, the main camera, the sun and the day and night cycle that drives
+// it, the scene's sounds, and the scripted events of free driving. The town itself is spawned by
+// the content loader (map id 1).
 
 #include <memory>
 

@@ -1,6 +1,8 @@
 #include "scenes/maps/Maps.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "platform/core/Runtime.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -8,6 +10,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 #include "scenes/GameLayers.h"
 #include "scenes/maps/TownLayout.h"
 
@@ -203,13 +206,21 @@ void AddShowroomProps(Runtime& runtime, GameObject& map, const MapMaterials& m) 
 
 }  // namespace
 
+std::shared_ptr<platform::Material> LightTinted(const std::string& name, platform::Color colour) {
+  auto texture = std::make_shared<platform::Texture>(name + " surface", 1, 1);
+  texture->pixels = {platform::ToColor32(colour)};
+  auto material = std::make_shared<platform::Material>(name);
+  material->mainTexture = std::move(texture);
+  return material;
+}
+
 MapMaterials MakeMapMaterials() {
   using platform::Color;
   using platform::Material;
   return MapMaterials{
-      std::make_shared<Material>("Asphalt", Color{0.18f, 0.18f, 0.2f, 1.0f}),
-      std::make_shared<Material>("Sidewalk", Color{0.62f, 0.6f, 0.56f, 1.0f}),
-      std::make_shared<Material>("Building", Color{0.55f, 0.5f, 0.46f, 1.0f}),
+      LightTinted("Asphalt", Color{0.18f, 0.18f, 0.2f, 1.0f}),
+      LightTinted("Sidewalk", Color{0.62f, 0.6f, 0.56f, 1.0f}),
+      LightTinted("Building", Color{0.55f, 0.5f, 0.46f, 1.0f}),
       std::make_shared<Material>("Wall", Color{0.35f, 0.33f, 0.3f, 1.0f}),
       std::make_shared<Material>("Garage floor", Color{0.42f, 0.43f, 0.46f, 1.0f}),
       std::make_shared<Material>("Showroom back wall", Color{0.16f, 0.2f, 0.28f, 1.0f}),

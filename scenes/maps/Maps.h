@@ -6,6 +6,7 @@
 // navigation surface.
 
 #include <memory>
+#include <string>
 
 #include "platform/render/Material.h"
 
@@ -16,6 +17,8 @@ class Runtime;
 
 namespace game {
 
+// The town's own materials (asphalt, sidewalk, building) follow the day's
+// light: their look lies in their texture, their colour is the light's tint.
 struct MapMaterials {
   std::shared_ptr<platform::Material> asphalt;
   std::shared_ptr<platform::Material> sidewalk;
@@ -30,6 +33,8 @@ struct MapMaterials {
 };
 
 MapMaterials MakeMapMaterials();
+// A material in `colour` that a tint can darken: a white material over a texture of the colour.
+std::shared_ptr<platform::Material> LightTinted(const std::string& name, platform::Color colour);
 
 platform::GameObject& BuildTownMap(platform::Runtime& runtime, const MapMaterials& materials);
 platform::GameObject& BuildGarageMap(platform::Runtime& runtime, const MapMaterials& materials);

@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleSceneManager.h"
+#include "scenes/SceneSounds.h"
 #include "scenes/menu/MenuBindings.h"
 #include "ui/CoinsCounter.h"
 #include "ui/CustomGridLayout.h"
@@ -326,6 +327,10 @@ void BuildMainMenuScene(Runtime& runtime, std::shared_ptr<GameDataManager> catal
   BuildLoading(layout);
   BuildFocus(runtime, layout);
   BuildPrivacyButton(runtime, layout);
+  if (catalogue) {
+    scene::AddBackgroundSounds(runtime, *catalogue, {});
+    scene::AddClickSounds(*layout.canvas, *catalogue);
+  }
   MainMenuDataSpawner& spawner = BuildSpawner(runtime, std::move(catalogue), rig);
   scene::BindMenu({layout, menu, *rig.garage, bonus, spawner});
 }

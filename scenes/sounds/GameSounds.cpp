@@ -22,8 +22,6 @@ const SoundsData* GameSounds::In(platform::Runtime& runtime) {
 GameSounds::Stored GameSounds::Read() const {
   const platform::SaveStore& save = runtime_.save();
   Stored stored;
-  stored.hasMusic = save.HasKey(savekeys::kBgSoundVolume);
-  stored.music = stored.hasMusic ? save.GetFloat(savekeys::kBgSoundVolume) : 0.0f;
   stored.hasSound = save.HasKey(savekeys::kSoundVolume);
   stored.sound = stored.hasSound ? save.GetFloat(savekeys::kSoundVolume) : 0.0f;
   return stored;
@@ -35,9 +33,10 @@ void GameSounds::FrameStarted() {
   const Stored stored = Read();
   if (applied_ == stored) return;
   applied_ = stored;
-  const GameSettings volumes = GameSettings::LoadVolumes(runtime_.save());
-  audio->SetBusVolume(platform::AudioBus::Music, volumes.musicVolume);
-  audio->SetBusVolume(platform::AudioBus::Effects, volumes.soundVolume);
+  // The music bus stays at full volume: the sound manager gives each background source the
+  // stored music volume as it starts, and applying it here too would square it.
+  audio->SetBusVolume(platform::AudioBus::Effects,
+                      GameSettings::LoadVolumes(runtime_.save()).soundVolume);
 }
 
 }  // namespace game

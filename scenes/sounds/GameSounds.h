@@ -1,10 +1,10 @@
 #pragma once
 // The game's sound bank and volumes, one per runtime: the catalogue's clips
 // for the components that make the cars, the countdown and the pickups heard,
-// and the two stored volumes (music and ambience, effects) applied to the
-// mixer's buses from the first frame on, and again whenever the pause
-// panel's sliders store new ones. Sources tagged "BgSound" play on the music
-// bus.
+// and the stored effects volume applied to the mixer's effects bus from the
+// first frame on, and again whenever the pause panel's slider stores a new
+// one. Sources tagged "BgSound" play on the music bus, at the volume the
+// sound manager gave them when they started.
 
 #include <optional>
 
@@ -31,8 +31,6 @@ class GameSounds : public platform::RuntimeModule {
  private:
   // What the save store holds for the volumes, as read: a change reloads them.
   struct Stored {
-    bool hasMusic = false;
-    float music = 0.0f;
     bool hasSound = false;
     float sound = 0.0f;
     bool operator==(const Stored&) const = default;

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneSounds.h"
 #include "scenes/start/StartPictures.h"
 #include "scenes/ui/UiParts.h"
 #include "ui/MenuFocus.h"
@@ -63,7 +64,11 @@ GameObject& AddPrivacyPanel(Runtime& rt, Transform& canvas, StartImagecontroller
   return panel;
 }
 
-void AddStartScreen(Runtime& rt) {
+void AddClicks(GameObject& screens, const GameDataManager* catalogue) {
+  if (catalogue != nullptr) scene::AddClickSounds(screens, *catalogue);
+}
+
+void AddStartScreen(Runtime& rt, const GameDataManager* catalogue) {
   GameObject& root = rt.CreateObject("StartCanvas");
   root.AddComponent<platform::Canvas>();
   Transform& canvas = root.transform();
@@ -84,10 +89,11 @@ void AddStartScreen(Runtime& rt) {
   start.AccImg = scene::CompanyPicture();
   start.GameImg = scene::GamePicture();
   rt.CreateObject("StartFocus").AddComponent<MenuFocus>().panels.emplace_back(&privacy);
+  AddClicks(root, catalogue);
 }
 
 // The panel the consent service's forms show on, over every scene.
-void AddConsentFormPanel(Runtime& rt, GameObject& owner) {
+void AddConsentFormPanel(Runtime& rt, GameObject& owner, const GameDataManager* catalogue) {
   GameObject& root = rt.CreateObject("ConsentCanvas", &owner.transform());
   root.AddComponent<platform::Canvas>();
   Transform& canvas = root.transform();
@@ -112,6 +118,7 @@ void AddConsentFormPanel(Runtime& rt, GameObject& owner) {
   scene::AddButton(rt, at, "CloseConsentButton", "关闭", {kCentre, {420, 180}, {360, 110}},
                    {answer(&ConsentFormPanel::Close)});
   root.AddComponent<MenuFocus>().panels.emplace_back(&panel);
+  AddClicks(root, catalogue);
 }
 
 // The game's ad unit ids with the ad network; the simulated SDK fills any.
@@ -141,14 +148,14 @@ AdmobAdsManager& AddAdManager(GameObject& owner) {
 
 }  // namespace
 
-void AddAdsObject(Runtime& rt) {
+void AddAdsObject(Runtime& rt, const GameDataManager* catalogue) {
   if (rt.FindObjectOfType<GDPRS>(true) != nullptr) return;
   Runtime::BuildScope scope(rt);
   GameObject& owner = rt.CreateObject(kAdsObjectName);
   rt.DontDestroyOnLoad(owner);
   auto& consent = owner.AddComponent<GDPRS>();
   consent.SetEnabled(false);  // enabled once the device is online
-  AddConsentFormPanel(rt, owner);
+  AddConsentFormPanel(rt, owner, catalogue);
   // A device without the ad SDK shows no ads: the consent flow never starts.
   if (rt.GetModule<platform::sdk::MobileAds>() == nullptr) return;
   platform::Ref<AdmobAdsManager> manager(&AddAdManager(owner));
@@ -158,15 +165,18 @@ void AddAdsObject(Runtime& rt) {
   owner.AddComponent<Ads_Active>().consent = &consent;
 }
 
-void BuildStartScene(Runtime& runtime) {
+void BuildStartScene(Runtime& runtime, const GameDataManager* catalogue) {
   AddCamera(runtime);
-  AddStartScreen(runtime);
-  AddAdsObject(runtime);
+  AddStartScreen(runtime, catalogue);
+  AddAdsObject(runtime, catalogue);
 }
 
-void RegisterStartScene(platform::SceneManager& scenes) {
+void RegisterStartScene(platform::SceneManager& scenes,
+                        std::shared_ptr<GameDataManager> catalogue) {
   scenes.Register(kStartSceneName, kStartBuildIndex,
-                  [](Runtime& runtime, platform::Scene&) { BuildStartScene(runtime); });
+                  [catalogue](Runtime& runtime, platform::Scene&) {
+                    BuildStartScene(runtime, catalogue.get());
+                  });
 }
 
 }  // namespace game

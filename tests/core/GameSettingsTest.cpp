@@ -32,15 +32,29 @@ TEST(GameSettings, WhatIsSavedIsReadBack) {
   s.renderScale = 0.5f;
   s.fullscreen = true;
   s.vsync = false;
-  s.musicVolume = 0.2f;
-  s.soundVolume = 0.0f;
   s.Save(save);
+  save.SetFloat(keys::kBgSoundVolume, 0.2f);
+  save.SetFloat(keys::kSoundVolume, 0.0f);
+  for (const GameSettings& read : {GameSettings::Load(save), GameSettings::LoadDisplay(save)}) {
+    EXPECT_EQ(read.renderScale, 0.5f);
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_FALSE(read.vsync);
+  }
   const GameSettings read = GameSettings::Load(save);
-  EXPECT_EQ(read.renderScale, 0.5f);
-  EXPECT_TRUE(read.fullscreen);
-  EXPECT_FALSE(read.vsync);
   EXPECT_EQ(read.musicVolume, 0.2f);
   EXPECT_EQ(read.soundVolume, 0.0f);
+  EXPECT_EQ(GameSettings::LoadDisplay(save).musicVolume, 0.6f) << "the display alone";
+}
+
+// The sound manager stores the volumes; the settings' own save leaves them as they are.
+TEST(GameSettings, SavingTheDisplaySettingsLeavesTheVolumesAlone) {
+  platform::MemorySaveStore save;
+  GameSettings s;
+  s.musicVolume = 0.2f;
+  s.soundVolume = 0.1f;
+  s.Save(save);
+  EXPECT_FALSE(save.HasKey(keys::kBgSoundVolume));
+  EXPECT_FALSE(save.HasKey(keys::kSoundVolume));
 }
 
 TEST(GameSettings, StoredValuesOutOfRangeAreBroughtIntoItWithALogLine) {

@@ -24,6 +24,7 @@
 #include "ui/ControlsScreen.h"
 #include "ui/SettingsSection.h"
 #include "ui/UiManager.h"
+#include "world/SoundsManager.h"
 
 namespace {
 
@@ -283,6 +284,32 @@ TEST_F(GamePlayControls, SettingsChangedOnThePausePanelAreSavedAndShownAfterARes
             game::SettingsSection::kOffText);
   EXPECT_FLOAT_EQ(
       Find("PausePanel/Settings/RenderScale")->GetComponent<platform::Slider>()->value(), 0.25f);
+  ExpectNoErrors();
+}
+
+// The volumes are the sound manager's to store: the sliders go through it, and saving
+// the other settings leaves what it stored alone.
+TEST_F(GamePlayControls, TheVolumeSlidersStoreThroughTheSoundManagerAlone) {
+  Drive();
+  Tap(Key::Escape);
+  ASSERT_TRUE(Shown("PausePanel"));
+  for (const char* slider :
+       {"PausePanel/Settings/MusicVolume", "PausePanel/Settings/SoundVolume"}) {
+    GameObject* object = Find(slider);
+    ASSERT_NE(object, nullptr) << slider;
+    const platform::Rect rect = platform::RectTransform::ScreenRectOf(*object);
+    const Vec2 leftEnd{rect.x, rect.y + rect.height * 0.5f};
+    input().SetPointer(leftEnd, true);
+    h.RunFrames(1);
+    input().SetPointer(leftEnd, false);
+    h.RunFrames(1);
+  }
+  platform::SaveStore& save = h.runtime.save();
+  EXPECT_FLOAT_EQ(save.GetFloat(game::savekeys::kBgSoundVolume), 0.0f);
+  EXPECT_FLOAT_EQ(save.GetFloat(game::savekeys::kSoundVolume), 0.0f);
+  game::SoundsManager::instance()->SetBGSoundVolume(0.9f);  // as a scene event may
+  Click("PausePanel/Settings/VsyncButton");
+  EXPECT_FLOAT_EQ(save.GetFloat(game::savekeys::kBgSoundVolume), 0.9f);
   ExpectNoErrors();
 }
 

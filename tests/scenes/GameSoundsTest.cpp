@@ -1,8 +1,8 @@
 // The game's own sounds: every clip of the catalogue is made on first use,
 // the same each time, at its length and format; loops wrap without a jump,
 // one-shots begin and end at rest, the music is made of notes. The stored
-// volumes reach the mixer's buses, and background sources play on the music
-// bus.
+// effects volume reaches the mixer's effects bus, and background sources play
+// on the music bus.
 
 #include <gtest/gtest.h>
 
@@ -128,20 +128,20 @@ TEST_F(Clips, TheMusicIsMadeOfNotesNotNoise) {
   }
 }
 
-TEST(GameSounds, TheStoredVolumesReachTheBusesAndBackgroundSourcesPlayMusic) {
+TEST(GameSounds, TheStoredEffectsVolumeReachesItsBusAndBackgroundSourcesPlayMusic) {
   testing_support::Harness h;
   game::RegisterGameTags(h.runtime);
   auto& audio = h.runtime.AddModule<platform::Audio>(h.runtime);
   h.runtime.AddModule<game::GameSounds>(h.runtime, game::SoundsData{});
   h.RunFrames(1);
-  EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Music), 0.6f) << "the defaults";
+  EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Music), 1.0f) << "sources carry it";
   EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Effects), 1.0f);
 
   h.runtime.save().SetFloat(game::savekeys::kBgSoundVolume, 0.25f);
   h.runtime.save().SetFloat(game::savekeys::kSoundVolume, 0.5f);
   h.RunFrames(1);
-  EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Music), 0.25f) << "the next frame";
-  EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Effects), 0.5f);
+  EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Music), 1.0f) << "not applied twice";
+  EXPECT_FLOAT_EQ(audio.busVolume(platform::AudioBus::Effects), 0.5f) << "the next frame";
 
   h.runtime.save().SetFloat(game::savekeys::kSoundVolume, 7.0f);
   h.RunFrames(3);
