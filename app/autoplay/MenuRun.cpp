@@ -77,7 +77,8 @@ MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& data
     auto recorder = std::make_unique<RecordingSaveStore>(std::move(file));
     RecordingSaveStore& store = *recorder;
     runtime.SetSaveStore(std::move(recorder));
-    SetUpGame(runtime, {dataDirectory, sdk.value_or(platform::sdk::SdkBehaviour{})});
+    const std::shared_ptr<GameDataManager> catalogue =
+        SetUpGame(runtime, {dataDirectory, sdk.value_or(platform::sdk::SdkBehaviour{})});
     if (sdk) {
       AddSimulatedAdSdk(runtime, *sdk);
     } else if (auto* network = runtime.GetModule<platform::Network>()) {
@@ -85,7 +86,7 @@ MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& data
     }
     result.cashBefore = GameManager::instance()->UpdateCashAccount();
     if (view != nullptr) view->Attach(runtime);
-    scenes.open(runtime);
+    scenes.open(runtime, *catalogue);
     MenuPlayer player(runtime, view);
     result.steps = scenes.play(runtime, store, player);
     result.stopped = player.stopped();
@@ -101,8 +102,8 @@ MenuRunResult RunScriptedScenes(uint64_t seed, const std::filesystem::path& data
 MenuRunResult RunMenu(const MenuRunOptions& options) {
   ScriptedScenes scenes;
   // The player arrives from the start scene, which left its ad manager and consent flow.
-  scenes.open = [](platform::Runtime& runtime) {
-    AddAdsObject(runtime);
+  scenes.open = [](platform::Runtime& runtime, const GameDataManager& catalogue) {
+    AddAdsObject(runtime, &catalogue);
     runtime.scenes().LoadScene(kMainMenuSceneName);
   };
   scenes.play = [seed = options.seed](platform::Runtime& runtime, RecordingSaveStore& store,

@@ -25,6 +25,10 @@ namespace platform {
 class Runtime;
 }
 
+namespace game {
+struct GameDataManager;
+}
+
 namespace game::autoplay {
 
 class RunView;
@@ -64,7 +68,7 @@ class MenuPlayer;
 // What a scripted run does once the game is set up on the save file: opens its first scene and
 // plays its steps.
 struct ScriptedScenes {
-  std::function<void(platform::Runtime&)> open;
+  std::function<void(platform::Runtime&, const GameDataManager&)> open;
   std::function<std::vector<MenuStepReport>(platform::Runtime&, RecordingSaveStore&, MenuPlayer&)>
       play;
 };

@@ -132,7 +132,9 @@ MenuRunResult RunStart(const StartRunOptions& options) {
   std::optional<platform::sdk::SdkBehaviour> behaviour = options.sdk;
   if (behaviour) behaviour->seed = options.seed;
   ScriptedScenes scenes;
-  scenes.open = [](platform::Runtime& runtime) { runtime.scenes().LoadScene(kStartBuildIndex); };
+  scenes.open = [](platform::Runtime& runtime, const GameDataManager&) {
+    runtime.scenes().LoadScene(kStartBuildIndex);
+  };
   scenes.play = [](platform::Runtime& runtime, RecordingSaveStore& store, MenuPlayer& player) {
     return StartScript(runtime, store, player).Play();
   };

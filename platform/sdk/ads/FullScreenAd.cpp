@@ -54,13 +54,13 @@ void FullScreenAd::Show(EarnedReward earned) {
 FullScreenAd::Progress FullScreenAd::progress() const {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::chrono::duration<double> left = endsAt_ - Clock::now();
-  return {std::max(0.0, left.count() / timeFactor_), earned_, ended_ && !closed_, closed_};
+  return {std::max(0.0, left.count() / timeFactor_), earned_, ended_ && !closing_, closed_};
 }
 
 void FullScreenAd::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ended_ || closed_) return;
+    if (!ended_ || closing_) return;
   }
   std::shared_ptr<AdsSimulation> simulation = simulation_.lock();
   if (simulation == nullptr) return;
@@ -130,14 +130,17 @@ void FullScreenAd::Ended(AdsSimulation& sim, bool watched, const EarnedReward& e
 void FullScreenAd::Closed(AdsSimulation& sim) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_) return;
-    closed_ = true;
+    if (closing_) return;
+    closing_ = true;
   }
   if (auto closed = Events().closed) closed();
   sim.mainThread->Post([simulation = &sim] {
     if (simulation->appCovered) simulation->appCovered(false);
   });
   sim.fullScreenShows.fetch_sub(1);
+  // Whoever sees the ad closed sees its closed event delivered and the show count down.
+  std::lock_guard<std::mutex> lock(mutex_);
+  closed_ = true;
 }
 
 }  // namespace platform::sdk

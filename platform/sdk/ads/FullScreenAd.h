@@ -80,7 +80,8 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   double timeFactor_ = 1;       // real seconds per second of the SDK's clock
   bool earned_ = false;
   bool ended_ = false;
-  bool closed_ = false;
+  bool closing_ = false;  // the close has begun: its events are on their way
+  bool closed_ = false;   // they have been delivered
 };
 
 }  // namespace platform::sdk
