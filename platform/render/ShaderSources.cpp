@@ -204,6 +204,29 @@ out vec4 fragColour;
 void main() { fragColour = tint; }
 )";
 
+// The picture's square as a strip of four corners on the ground; each
+// corner finds its place in the picture through the view it was drawn from.
+const char* const kGroundVertex = R"(
+uniform mat4 viewProjection;
+uniform mat4 pictureViewProjection;
+uniform vec4 square;  // middle x, ground height, middle z, half the side
+out vec2 texCoord;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  vec4 world = vec4(square.x + corner.x * square.w, square.y, square.z + corner.y * square.w, 1.0);
+  vec4 p = pictureViewProjection * world;
+  texCoord = p.xy / p.w * 0.5 + 0.5;
+  gl_Position = viewProjection * world;
+}
+)";
+
+const char* const kGroundFragment = R"(
+in vec2 texCoord;
+uniform sampler2D picture;
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(picture, texCoord).rgb, 1.0); }
+)";
+
 const char* const kBlurVertex = R"(
 uniform vec4 area;  // x, y, width, height in texture coordinates
 out vec2 texCoord;
