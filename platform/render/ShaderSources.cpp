@@ -108,9 +108,14 @@ uniform vec4 lightDirections[8];  // spot axis
 out vec4 fragColour;
 
 void main() {
-  // Lit outside the map: those pixels need not read it.
+  // Pixels outside the map are lit, and faces turned from the sun get
+  // nothing from it: neither need read the map.
+  bool facesSun = any(greaterThan(sunLit, vec3(0.0)));
+#ifdef GLOSSY
+  facesSun = facesSun || shine.x > 0.0;
+#endif
   float sunlit = 1.0;
-  if (all(lessThan(abs(shadowPosition.xy - 0.5), vec2(0.5)))) {
+  if (facesSun && all(lessThan(abs(shadowPosition.xy - 0.5), vec2(0.5)))) {
     sunlit = texture(shadowMap, vec3(shadowPosition.xy, min(shadowPosition.z, 1.0)));
   }
   vec3 colour = ambientLit + sunLit * sunlit;
@@ -131,8 +136,10 @@ void main() {
   colour *= texture(albedo, texCoord).rgb;
 #endif
 #ifdef GLOSSY
-  float spot = pow(max(dot(faceNormal, normalize(halfway)), 0.0), shine.y);
-  colour += sunColour * (shine.x * spot * sunlit);
+  if (shine.x > 0.0) {
+    float spot = pow(max(dot(faceNormal, normalize(halfway)), 0.0), shine.y);
+    colour += sunColour * (shine.x * spot * sunlit);
+  }
 #endif
 #ifdef FOG
   colour = mix(fogColour, colour, clearness);
