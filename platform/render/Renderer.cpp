@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -98,11 +99,15 @@ void SetVec3(const gl::GlProgram& program, const char* name, const Vec3& v) {
 }
 
 // FNV-1a over words, with numbers rounded to a 1/1024th: a drift too small
-// to show leaves the digest as it was.
+// to show leaves the digest as it was. Adding and taking away 1.5 * 2^23
+// rounds to a whole number (below 2^22 1024ths), cheaper than a call per number.
 class Digest {
  public:
   void Add(uint64_t word) { value_ = (value_ ^ word) * 1099511628211ull; }
-  void Add(float v) { Add(static_cast<uint64_t>(std::llround(v * 1024.0f))); }
+  void Add(float v) {
+    constexpr float kRounder = 12582912.0f;
+    Add(uint64_t{std::bit_cast<uint32_t>((v * 1024.0f + kRounder) - kRounder)});
+  }
   void Add(const Vec3& v) {
     for (int i = 0; i < 3; ++i) Add(v[i]);
   }
