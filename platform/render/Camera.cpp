@@ -31,10 +31,17 @@ float Camera::PixelsAcross(float radius, float distance, float pictureHeight) co
   return radius * pictureHeight / (std::max({distance, nearClipPlane, 0.01f}) * halfHeight);
 }
 
+float Camera::NearPlane() const {
+  return std::max(nearClipPlane, 0.01f);
+}
+
+float Camera::FarPlane() const {
+  return std::max(farClipPlane, NearPlane() * 2.0f);
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  const float nearPlane = std::max(nearClipPlane, 0.01f);
-  return glm::perspective(glm::radians(Clamp(fieldOfView, 1.0f, 179.0f)), aspect, nearPlane,
-                          std::max(farClipPlane, nearPlane * 2.0f));
+  return glm::perspective(glm::radians(Clamp(fieldOfView, 1.0f, 179.0f)), aspect, NearPlane(),
+                          FarPlane());
 }
 
 Mat4 Camera::WorldToViewMatrix(const Vec3& position, const Quat& rotation) {

@@ -51,6 +51,14 @@ class Camera : public Component {
   // high above, a few pixels a metre, shows neither.
   bool sunShadows = true;
   bool highlights = true;
+  // Layers of still things (a map's roads and blocks) for a camera looking
+  // straight down onto its background colour without sun shadows: drawn
+  // into a kept picture of the ground around it and laid back under the
+  // rest each frame, drawn anew only once the camera has travelled or what
+  // those layers show, or the light on them, has changed. 0, or any other
+  // camera, draws them as the rest.
+  uint32_t keptLayers = 0;
+  float groundHeight = 0.0f;  // m: the plane the kept picture is laid on
 
   // How far objects of a layer are drawn: its cull distance when positive,
   // never beyond the far plane; the far plane for 0 and for unknown layers.
@@ -58,6 +66,10 @@ class Camera : public Component {
   // Pixels across that a sphere of `radius` at `distance` spans on a picture
   // `pictureHeight` pixels high.
   float PixelsAcross(float radius, float distance, float pictureHeight) const;
+  // The clip planes as GL's projection uses them, at least 0.01 m and the
+  // far one beyond the near one.
+  float NearPlane() const;
+  float FarPlane() const;
   // GL's perspective projection for a viewport of this width / height.
   Mat4 ProjectionMatrix(float aspect) const;
   // GL's view matrix for a camera placed at `position` turned by `rotation`:

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -27,6 +28,12 @@ constexpr float kBlurTexelsPerSize = 6.0f;  // at 720 lines, for a blur size of 
 constexpr float kSkyLight = 0.4f;           // share of the sky's colour that lights surfaces
 constexpr int kSkyCells = 8;                // the sky grid's cells a side, as its shader has them
 const Color kGroundColour{0.33f, 0.31f, 0.29f, 1.0f};  // below the horizon, unless the sky says
+// A camera keeps a ground picture only while it looks this near straight down.
+constexpr float kStraightDown = 0.999f;
+// Share of the ground a view spans that its kept picture holds beyond it:
+// how far the camera travels before the picture is drawn anew.
+constexpr float kTravelShare = 0.1f;
+constexpr int kMostPictureTexels = 2048;
 
 // Mesh program variants, by bit: 1 textured, 2 point and spot lights, 4 fog,
 // 8 a highlight from the sun.
@@ -91,12 +98,46 @@ void SetVec3(const gl::GlProgram& program, const char* name, const Vec3& v) {
   glUniform3f(program.Uniform(name), v.x, v.y, v.z);
 }
 
+// FNV-1a over words, with numbers rounded to a 1/1024th: a drift too small
+// to show leaves the digest as it was. Adding and taking away 1.5 * 2^23
+// rounds to a whole number (below 2^22 1024ths), cheaper than a call per number.
+class Digest {
+ public:
+  void Add(uint64_t word) { value_ = (value_ ^ word) * 1099511628211ull; }
+  void Add(float v) {
+    constexpr float kRounder = 12582912.0f;
+    Add(uint64_t{std::bit_cast<uint32_t>((v * 1024.0f + kRounder) - kRounder)});
+  }
+  void Add(const Vec3& v) {
+    for (int i = 0; i < 3; ++i) Add(v[i]);
+  }
+  void Add(const glm::vec4& v) {
+    for (int i = 0; i < 4; ++i) Add(v[i]);
+  }
+  void Add(const Color& c) { Add(glm::vec4(c.r, c.g, c.b, c.a)); }
+  void Add(const Mat4& m) {
+    for (int i = 0; i < 4; ++i) Add(m[i]);
+  }
+  uint64_t value() const { return value_; }
+
+ private:
+  uint64_t value_ = 14695981039346656037ull;
+};
+
 }  // namespace
 
 struct Renderer::Sun {
   Vec3 towards{0.0f, 1.0f, 0.0f};  // unit, to the sun
   Vec3 colour{0.0f};               // colour times intensity
   bool shadows = false;
+};
+
+// Sky light on faces looking up and down, and fog.
+struct Renderer::Ambient {
+  Vec3 fromSky{0.0f};
+  Vec3 fromGround{0.0f};
+  Vec3 fogColour{0.0f};
+  float fogDensity = 0.0f;  // 0: no fog
 };
 
 struct Renderer::View {
@@ -106,7 +147,8 @@ struct Renderer::View {
   Vec3 position{0.0f};
   Vec3 forward{0.0f, 0.0f, 1.0f};
   int x = 0, y = 0, width = 1, height = 1;  // pixels of the scene picture
-  bool shadows = false;                     // the sun's shadow map is drawn and the camera shows it
+  float cullHeight = 1.0f;  // pixels high of the camera's picture, that sizes what is culled
+  bool shadows = false;     // the sun's shadow map is drawn and the camera shows it
 };
 
 Renderer::Renderer(Runtime& runtime, RendererSettings s)
@@ -115,7 +157,8 @@ Renderer::Renderer(Runtime& runtime, RendererSettings s)
       shadowProgram_(Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment)),
       skyProgram_(Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)),
       flatProgram_(Build("flat", shaders::kFlatVertex, shaders::kFlatFragment)),
-      blurProgram_(Build("blur", shaders::kBlurVertex, shaders::kBlurFragment)) {
+      blurProgram_(Build("blur", shaders::kBlurVertex, shaders::kBlurFragment)),
+      groundProgram_(Build("ground", shaders::kGroundVertex, shaders::kGroundFragment)) {
   for (int v = 0; v < kMeshVariants; ++v) {
     meshPrograms_[v] =
         Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, VariantDefines(v).c_str());
@@ -174,6 +217,9 @@ void Renderer::Draw() {
   }
   for (const Camera* camera : cameras_) DrawCamera(*camera, MakeView(*camera, fraction), sun);
   stats_.cameras = static_cast<int>(cameras_.size());
+  std::erase_if(pictures_, [this](const auto& entry) {
+    return std::find(cameras_.begin(), cameras_.end(), entry.first) == cameras_.end();
+  });
   Present();
 }
 
@@ -257,6 +303,7 @@ Renderer::View Renderer::MakeView(const Camera& camera, float fraction) const {
   v.y = static_cast<int>(std::lround(Clamp01(r.y) * h));
   v.width = std::max(1, static_cast<int>(std::lround(Clamp01(r.x + r.width) * w)) - v.x);
   v.height = std::max(1, static_cast<int>(std::lround(Clamp01(r.y + r.height) * h)) - v.y);
+  v.cullHeight = static_cast<float>(v.height);
   const Transform& t = camera.transform();
   v.position = t.InterpolatedPosition(fraction);
   const Quat rotation = t.InterpolatedRotation(fraction);
@@ -322,9 +369,10 @@ void Renderer::DrawCamera(const Camera& camera, const View& view, const Sun& sun
   }
   glDepthMask(GL_TRUE);
   glClear(clear);
+  const uint32_t laid = DrawGround(camera, view, sun);
+  DrawMeshes(camera, view, sun, camera.cullingMask & ~laid);
   if (sky) DrawSky(view);
-  DrawMeshes(camera, view, sun);
-  DrawFlat(camera, view);
+  DrawFlat(view, camera.cullingMask & ~laid, true);
   DrawBlur(camera, view);
   glDisable(GL_SCISSOR_TEST);
 }
@@ -336,21 +384,20 @@ int Renderer::PassOf(const DrawItem& item, bool highlights) const {
 }
 
 bool Renderer::Shows(const Camera& camera, const View& view, const Frustum& frustum,
-                     const DrawItem& item) {
-  if ((camera.cullingMask & (1u << item.layer)) == 0) return false;
+                     const DrawItem& item, uint32_t layers) {
+  if ((layers & (1u << item.layer)) == 0) return false;
   if (!frustum.Intersects(item.centre, item.radius)) return false;
   const float distance = Distance(view.position, item.centre);
   return distance - item.radius <= camera.CullDistance(item.layer) &&
-         camera.PixelsAcross(item.radius, distance, static_cast<float>(view.height)) >=
-             camera.smallestPixels;
+         camera.PixelsAcross(item.radius, distance, view.cullHeight) >= camera.smallestPixels;
 }
 
-void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun) {
+void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun, uint32_t layers) {
   const Frustum frustum(view.viewProjection);
   for (std::vector<uint32_t>& pass : passes_) pass.clear();
   int drawn = 0;
   for (uint32_t i = 0; i < items_.size(); ++i) {
-    if (!Shows(camera, view, frustum, items_[i])) continue;
+    if (!Shows(camera, view, frustum, items_[i], layers)) continue;
     passes_[PassOf(items_[i], camera.highlights)].push_back(i);
     ++drawn;
   }
@@ -420,20 +467,11 @@ void Renderer::SetUniforms(const gl::GlProgram& program, const View& view, const
   SetVec3(program, "towardsSun", sun.towards);
   SetVec3(program, "sunColour", sun.colour);
   SetVec3(program, "cameraPosition", view.position);
-  const RenderSettings* scene = runtime_.GetModule<RenderSettings>();
-  const Vec3 ambient = scene != nullptr ? Rgb(scene->ambientLight) : Vec3(0.0f);
-  Vec3 fromSky = ambient;
-  Vec3 fromGround = ambient;
-  if (scene != nullptr && scene->skybox) {
-    const SkyColours sky = SkyOf(*scene->skybox);
-    fromSky += sky.zenith * sky.exposure * kSkyLight;
-    fromGround += sky.ground * sky.exposure * kSkyLight;
-  }
-  SetVec3(program, "skyAmbient", fromSky);
-  SetVec3(program, "groundAmbient", fromGround);
-  const bool fog = scene != nullptr && scene->fog;
-  SetVec3(program, "fogColour", fog ? Rgb(scene->fogColor) : Vec3(0.0f));
-  glUniform1f(program.Uniform("fogDensity"), fog ? std::max(scene->fogDensity, 0.0f) : 0.0f);
+  const Ambient ambient = AmbientLight();
+  SetVec3(program, "skyAmbient", ambient.fromSky);
+  SetVec3(program, "groundAmbient", ambient.fromGround);
+  SetVec3(program, "fogColour", ambient.fogColour);
+  glUniform1f(program.Uniform("fogDensity"), ambient.fogDensity);
   if (lightCount == 0) return;
   glUniform1i(program.Uniform("lightCount"), lightCount);
   glUniform4fv(program.Uniform("lightPositions"), lightCount, glm::value_ptr(lightData_[0][0]));
@@ -441,11 +479,136 @@ void Renderer::SetUniforms(const gl::GlProgram& program, const View& view, const
   glUniform4fv(program.Uniform("lightDirections"), lightCount, glm::value_ptr(lightData_[2][0]));
 }
 
-// In place of clearing the colour: painting the whole rectangle without a
-// depth test costs a software rasteriser less than testing it afterwards.
+Renderer::Ambient Renderer::AmbientLight() const {
+  const RenderSettings* scene = runtime_.GetModule<RenderSettings>();
+  Ambient a;
+  if (scene == nullptr) return a;
+  a.fromSky = a.fromGround = Rgb(scene->ambientLight);
+  if (scene->skybox) {
+    const SkyColours sky = SkyOf(*scene->skybox);
+    a.fromSky += sky.zenith * sky.exposure * kSkyLight;
+    a.fromGround += sky.ground * sky.exposure * kSkyLight;
+  }
+  if (scene->fog) {
+    a.fogColour = Rgb(scene->fogColor);
+    a.fogDensity = std::max(scene->fogDensity, 0.0f);
+  }
+  return a;
+}
+
+// The camera's kept layers from its ground picture, drawn anew first when it
+// is stale; returns the layers laid, none when the camera draws them itself.
+uint32_t Renderer::DrawGround(const Camera& camera, const View& view, const Sun& sun) {
+  const uint32_t layers = camera.keptLayers & camera.cullingMask;
+  const float height = view.position.y - camera.groundHeight;
+  if (layers == 0 || view.shadows || camera.clearFlags != Camera::ClearFlags::SolidColor ||
+      view.forward.y > -kStraightDown || height <= camera.NearPlane()) {
+    pictures_.erase(&camera);
+    return 0;
+  }
+  // The ground the view spans turned any way, half its diagonal, at as many
+  // texels a metre as the view has pixels.
+  const float halfHeight =
+      height * std::tan(glm::radians(Clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float aspect = static_cast<float>(view.width) / static_cast<float>(view.height);
+  const float needed = halfHeight * std::sqrt(1.0f + aspect * aspect);
+  const float reach = needed * (1.0f + kTravelShare);
+  const int texels =
+      std::min(static_cast<int>(std::ceil(reach / halfHeight * static_cast<float>(view.height))),
+               kMostPictureTexels);
+  GroundPicture& picture = pictures_[&camera];
+  if (picture.Stale(view.position, needed, texels, KeptDigest(camera, view, sun, layers))) {
+    if (picture.busy()) return 0;
+    DrawPicture(camera, view, sun, layers, picture, reach, texels);
+  }
+  LayPicture(camera, view, picture);
+  return layers;
+}
+
+void Renderer::DrawPicture(const Camera& camera, const View& view, const Sun& sun, uint32_t layers,
+                           GroundPicture& picture, float reach, int texels) {
+  picture.BeginDrawing(view.position, reach, texels, camera.groundHeight, camera.NearPlane(),
+                       camera.FarPlane(), camera.backgroundColor);
+  // What is culled by its size in the camera's picture stays view.cullHeight's.
+  View above = view;
+  above.view = picture.view();
+  above.projection = picture.projection();
+  above.viewProjection = above.projection * above.view;
+  above.forward = Vec3(0.0f, -1.0f, 0.0f);
+  above.x = 0;
+  above.y = 0;
+  above.width = texels;
+  above.height = texels;
+  DrawMeshes(camera, above, sun, layers);
+  DrawFlat(above, layers, false);
+  ++stats_.groundPictures;
+  BindTarget();
+  glViewport(view.x, view.y, view.width, view.height);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+// Under everything else the camera draws, which tests no depth against it.
+void Renderer::LayPicture(const Camera& camera, const View& view, const GroundPicture& picture) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  groundProgram_.Use();
+  SetMatrix(groundProgram_, "viewProjection", view.viewProjection);
+  SetMatrix(groundProgram_, "pictureViewProjection", picture.projection() * picture.view());
+  glUniform4f(groundProgram_.Uniform("square"), picture.eye().x, camera.groundHeight,
+              picture.eye().z, picture.reach());
+  glUniform1i(groundProgram_.Uniform("picture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture.colour());
+  glBindVertexArray(emptyVertexArray_.id());
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+}
+
+// What a camera's kept layers look like this frame: each thing on them with
+// its placement and look, the light on them and the camera's background.
+uint64_t Renderer::KeptDigest(const Camera& camera, const View& view, const Sun& sun,
+                              uint32_t layers) {
+  Digest d;
+  for (const DrawItem& item : items_) {
+    if ((layers & (1u << item.layer)) == 0) continue;
+    d.Add(reinterpret_cast<uintptr_t>(item.mesh));
+    d.Add(static_cast<uint64_t>(item.firstIndex) << 32 | static_cast<uint32_t>(item.indexCount));
+    d.Add(static_cast<uint64_t>(item.texture) << 1 | (item.overlay ? 1u : 0u));
+    d.Add(item.model);
+    d.Add(item.colour);
+    d.Add(item.emission);
+    d.Add(item.glossiness);
+  }
+  d.Add(sun.towards);
+  d.Add(sun.colour);
+  const Ambient ambient = AmbientLight();
+  d.Add(ambient.fromSky);
+  d.Add(ambient.fromGround);
+  d.Add(ambient.fogColour);
+  d.Add(ambient.fogDensity);
+  const int lightCount = GatherLights(view);
+  d.Add(static_cast<uint64_t>(lightCount));
+  for (const auto& data : lightData_) {
+    for (int i = 0; i < lightCount; ++i) d.Add(data[i]);
+  }
+  d.Add(camera.backgroundColor);
+  d.Add(static_cast<uint64_t>(layers));
+  d.Add(camera.smallestPixels);
+  d.Add(uint64_t{camera.highlights});
+  return d.value();
+}
+
+// In place of clearing the colour, after the meshes: at the far plane and
+// depth-tested, only the pixels no mesh covers pay for it.
 void Renderer::DrawSky(const View& view) {
   const SkyColours sky = SkyOf(*runtime_.GetModule<RenderSettings>()->skybox);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   skyProgram_.Use();
@@ -459,10 +622,11 @@ void Renderer::DrawSky(const View& view) {
   glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
   ++stats_.drawCalls;
   glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawFlat(const Camera& camera, const View& view) {
+void Renderer::DrawFlat(const View& view, uint32_t layers, bool particles) {
   flatProgram_.Use();
   SetMatrix(flatProgram_, "viewProjection", view.viewProjection);
   glUniform1f(flatProgram_.Uniform("pointScale"),
@@ -472,11 +636,12 @@ void Renderer::DrawFlat(const Camera& camera, const View& view) {
   glEnable(GL_DEPTH_TEST);
   // Lines lie on the road: pulled towards the camera so they win over it.
   flatVertices_.clear();
-  AppendLineStrips(camera.cullingMask, flatVertices_);
+  AppendLineStrips(layers, flatVertices_);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2.0f, -8.0f);
   stats_.drawCalls += flat_.Draw(flatVertices_, GL_TRIANGLES);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  if (!particles) return;
 
   flatVertices_.clear();
   particles_.AppendPoints(flatVertices_);

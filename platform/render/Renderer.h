@@ -13,12 +13,15 @@
 //   runtime.Frame(dt);  // events, the game, then Draw (and the UI's drawing after it)
 //   WriteScreenshot(...) when one is due, then window.Present().
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/RuntimeModule.h"
 #include "platform/render/DrawItem.h"
 #include "platform/render/FlatBatch.h"
+#include "platform/render/GroundPicture.h"
 #include "platform/render/InstanceDrawer.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/ParticleSimulation.h"
@@ -52,6 +55,7 @@ struct RenderStats {
   int objectsDrawn = 0;   // mesh renderers drawn, summed over cameras
   int objectsCulled = 0;  // outside a camera's view or past its layer's distance
   int shadowCasters = 0;
+  int groundPictures = 0;  // cameras' kept pictures drawn anew
 };
 
 class Renderer : public RuntimeModule {
@@ -72,6 +76,7 @@ class Renderer : public RuntimeModule {
  private:
   struct Sun;
   struct View;
+  struct Ambient;
 
   void Gather(float fraction);
   Sun FindSun() const;
@@ -82,15 +87,21 @@ class Renderer : public RuntimeModule {
   void SetLook(DrawItem& item, const Material& material);
   int PassOf(const DrawItem& item, bool highlights) const;
   static bool Shows(const Camera& camera, const View& view, const Frustum& frustum,
-                    const DrawItem& item);
-  void DrawMeshes(const Camera& camera, const View& view, const Sun& sun);
+                    const DrawItem& item, uint32_t layers);
+  void DrawMeshes(const Camera& camera, const View& view, const Sun& sun, uint32_t layers);
   void DrawMeshesWith(const gl::GlProgram& program, std::vector<uint32_t>& items, bool textured,
                       const View& view, const Sun& sun, int lightCount);
   int GatherLights(const View& view);
   void SetUniforms(const gl::GlProgram& program, const View& view, const Sun& sun,
                    int lightCount) const;
+  Ambient AmbientLight() const;
+  uint32_t DrawGround(const Camera& camera, const View& view, const Sun& sun);
+  void DrawPicture(const Camera& camera, const View& view, const Sun& sun, uint32_t layers,
+                   GroundPicture& picture, float reach, int texels);
+  void LayPicture(const Camera& camera, const View& view, const GroundPicture& picture);
+  uint64_t KeptDigest(const Camera& camera, const View& view, const Sun& sun, uint32_t layers);
   void DrawSky(const View& view);
-  void DrawFlat(const Camera& camera, const View& view);
+  void DrawFlat(const View& view, uint32_t layers, bool particles);
   void DrawBlur(const Camera& camera, const View& view);
   void BindTarget() const;
   void Present();
@@ -107,6 +118,7 @@ class Renderer : public RuntimeModule {
   gl::GlProgram skyProgram_;
   gl::GlProgram flatProgram_;
   gl::GlProgram blurProgram_;
+  gl::GlProgram groundProgram_;
   gl::GlVertexArray emptyVertexArray_;  // for the passes that make their own corners
   MeshCache meshes_;
   TextureCache textures_;
@@ -123,6 +135,7 @@ class Renderer : public RuntimeModule {
   std::unique_ptr<ShadowMap> shadowMap_;
   ShadowMap noShadows_{1};  // all lit: bound when the sun casts none
   bool shadowsDrawn_ = false;
+  std::unordered_map<const Camera*, GroundPicture> pictures_;  // of cameras drawn last frame
 
   std::vector<Camera*> cameras_;
   std::vector<DrawItem> items_;

@@ -108,9 +108,14 @@ uniform vec4 lightDirections[8];  // spot axis
 out vec4 fragColour;
 
 void main() {
-  // Lit outside the map: those pixels need not read it.
+  // Pixels outside the map are lit, and faces turned from the sun get
+  // nothing from it: neither need read the map.
+  bool facesSun = any(greaterThan(sunLit, vec3(0.0)));
+#ifdef GLOSSY
+  facesSun = facesSun || shine.x > 0.0;
+#endif
   float sunlit = 1.0;
-  if (all(lessThan(abs(shadowPosition.xy - 0.5), vec2(0.5)))) {
+  if (facesSun && all(lessThan(abs(shadowPosition.xy - 0.5), vec2(0.5)))) {
     sunlit = texture(shadowMap, vec3(shadowPosition.xy, min(shadowPosition.z, 1.0)));
   }
   vec3 colour = ambientLit + sunLit * sunlit;
@@ -131,8 +136,10 @@ void main() {
   colour *= texture(albedo, texCoord).rgb;
 #endif
 #ifdef GLOSSY
-  float spot = pow(max(dot(faceNormal, normalize(halfway)), 0.0), shine.y);
-  colour += sunColour * (shine.x * spot * sunlit);
+  if (shine.x > 0.0) {
+    float spot = pow(max(dot(faceNormal, normalize(halfway)), 0.0), shine.y);
+    colour += sunColour * (shine.x * spot * sunlit);
+  }
 #endif
 #ifdef FOG
   colour = mix(fogColour, colour, clearness);
@@ -202,6 +209,29 @@ const char* const kFlatFragment = R"(
 in vec4 tint;
 out vec4 fragColour;
 void main() { fragColour = tint; }
+)";
+
+// The picture's square as a strip of four corners on the ground; each
+// corner finds its place in the picture through the view it was drawn from.
+const char* const kGroundVertex = R"(
+uniform mat4 viewProjection;
+uniform mat4 pictureViewProjection;
+uniform vec4 square;  // middle x, ground height, middle z, half the side
+out vec2 texCoord;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+  vec4 world = vec4(square.x + corner.x * square.w, square.y, square.z + corner.y * square.w, 1.0);
+  vec4 p = pictureViewProjection * world;
+  texCoord = p.xy / p.w * 0.5 + 0.5;
+  gl_Position = viewProjection * world;
+}
+)";
+
+const char* const kGroundFragment = R"(
+in vec2 texCoord;
+uniform sampler2D picture;
+out vec4 fragColour;
+void main() { fragColour = vec4(texture(picture, texCoord).rgb, 1.0); }
 )";
 
 const char* const kBlurVertex = R"(

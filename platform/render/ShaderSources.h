@@ -20,6 +20,9 @@ extern const char* const kSkyFragment;
 // Unlit coloured geometry in world space: lines and particles.
 extern const char* const kFlatVertex;
 extern const char* const kFlatFragment;
+// A kept picture of the ground laid back on the ground plane.
+extern const char* const kGroundVertex;
+extern const char* const kGroundFragment;
 // One direction of a separable blur over a screen rectangle.
 extern const char* const kBlurVertex;
 extern const char* const kBlurFragment;

@@ -55,6 +55,9 @@ constexpr uint32_t kMinimapOnly = 1u << layers::kMinimap;
 constexpr uint32_t kMinimapShows =
     (1u << layers::kRoad) | (1u << layers::kBuilding) | (1u << layers::kVehicle) | kMinimapOnly;
 constexpr float kMinimapSmallestPixels = 2.0f;
+// The roads and blocks keep still: drawn into a picture the minimap lays back
+// each frame, under the cars and the route drawn anew.
+constexpr uint32_t kMinimapKept = (1u << layers::kRoad) | (1u << layers::kBuilding);
 // Degrees: the blocks around the player from the map's height, not the whole town.
 constexpr float kMinimapFieldOfView = 25.0f;
 
@@ -122,6 +125,7 @@ GameObject& BuildMinimap(Runtime& runtime) {
   camera.smallestPixels = kMinimapSmallestPixels;
   camera.sunShadows = false;
   camera.highlights = false;
+  camera.keptLayers = kMinimapKept;
   map.mapCamera = &lens;
 
   GameObject& route = runtime.CreateObject("MinimapRoute", &minimap.transform());
