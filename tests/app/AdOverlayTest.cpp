@@ -66,10 +66,14 @@ struct OverlayRun {
     std::atomic_load(&ad)->Show([this](const sdk::Reward&) { ++earned; });
   }
 
-  void Use(Hands hands, bool down) {
+  // The close button's centre: a press may close the ad before its release.
+  platform::Vec2 CloseButtonCentre() {
     const platform::Rect rect =
         platform::RectTransform::ScreenRectOf(*h.runtime.Find("AdCloseButton"));
-    const platform::Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+  }
+
+  void Use(Hands hands, bool down, platform::Vec2 centre) {
     switch (hands) {
       case Hands::Pointer:
         return input.SetPointer(centre, down);
@@ -87,9 +91,10 @@ struct OverlayRun {
   }
 
   void Press(Hands hands) {
-    Use(hands, true);
+    const platform::Vec2 centre = CloseButtonCentre();
+    Use(hands, true, centre);
     h.RunFrames(1);
-    Use(hands, false);
+    Use(hands, false, centre);
     h.RunFrames(1);
   }
 
