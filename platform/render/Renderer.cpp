@@ -52,6 +52,12 @@ std::string VariantDefines(int variant) {
   return defines;
 }
 
+// A colour times an 8-bit texel, as the shader multiplies a texture in.
+Color Tinted(const Color& c, const Color32& texel) {
+  constexpr float kUnit = 1.0f / 255.0f;
+  return {c.r * texel.r * kUnit, c.g * texel.g * kUnit, c.b * texel.b * kUnit, c.a};
+}
+
 Vec3 Rgb(const Color& c) {
   return Vec3(c.r, c.g, c.b);
 }
@@ -252,10 +258,17 @@ void Renderer::Gather(float fraction) {
   }
 }
 
-// Read every frame: a recolour shows at once.
+// Read every frame: a recolour shows at once. A one-pixel texture is a colour:
+// multiplied into the material's, it spares every pixel drawn a texture read.
 void Renderer::SetLook(DrawItem& item, const Material& material) {
-  item.texture = textures_.Find(material.mainTexture);
   item.colour = material.color;
+  const Texture* texture = material.mainTexture.get();
+  if (texture != nullptr && texture->width == 1 && texture->height == 1) {
+    item.texture = textures_.white();
+    if (!texture->pixels.empty()) item.colour = Tinted(item.colour, texture->pixels[0]);
+  } else {
+    item.texture = textures_.Find(material.mainTexture);
+  }
   item.emission = material.GetColor(Material::kEmissionColor);
   item.glossiness = Clamp01(material.GetFloat(Material::kGlossiness));
 }
@@ -415,9 +428,12 @@ void Renderer::DrawMeshes(const Camera& camera, const View& view, const Sun& sun
   const RenderSettings* scene = runtime_.GetModule<RenderSettings>();
   const int variant =
       (lightCount > 0 ? kPointLights : 0) | (scene != nullptr && scene->fog ? kFog : 0);
-  for (int pass = 0; pass < kPasses; ++pass) {
+  // Glossy things first: mostly the cars, and nearest of all the player's, whose pixels then
+  // spare the road and walls behind them their shading.
+  constexpr int kOrder[kPasses] = {2, 3, 0, 1, 6, 7, 4, 5};
+  for (int pass : kOrder) {
     // Overlays lie on geometry already drawn: they win where its depth equals theirs.
-    if (pass == kOverlayPasses) glDepthFunc(GL_LEQUAL);
+    if (pass == kOverlayPasses + 2) glDepthFunc(GL_LEQUAL);
     const bool textured = (pass & 1) != 0;
     const int program = variant | (textured ? kTextured : 0) | ((pass & 2) != 0 ? kGlossy : 0);
     DrawMeshesWith(meshPrograms_[program], passes_[pass], textured, view, sun, lightCount);

@@ -186,6 +186,23 @@ TEST_F(Drawing, WhatSpansFewerPixelsThanTheCamerasSmallestIsCulled) {
   }
 }
 
+// A one-pixel texture is its colour: it shows the same, and boxes that differ only by such
+// a texture share one draw call.
+TEST_F(Drawing, OnePixelTexturesShowTheirColourAndShareADrawCall) {
+  AddCamera();
+  scene->ambientLight = Color::white;
+  for (int i = 0; i < 2; ++i) {
+    auto texture = std::make_shared<platform::Texture>("Tint", 1, 1);
+    texture->pixels.assign(1, platform::Color32{128, 255, static_cast<uint8_t>(64 * i), 255});
+    auto material = Paint(Color{1.0f, 0.5f, 1.0f, 1.0f});
+    material->mainTexture = texture;
+    AddBox(Vec3(i == 0 ? 0.0f : 3.0f, 0.0f, 5.0f), material);
+  }
+  DrawFrame();
+  EXPECT_PIXEL_NEAR(Centre(), (Color{128.0f / 255.0f, 0.5f, 0.0f, 1.0f}));
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+}
+
 TEST_F(Drawing, ThousandsOfPropsCostAFewDrawCalls) {
   AddCamera();
   auto tree = std::make_shared<platform::Mesh>("Tree");
