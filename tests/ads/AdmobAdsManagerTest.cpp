@@ -337,8 +337,6 @@ TEST(AdmobAdsManager, ALaterManagerDestroysItself) {
 // reward the SDK grants pays exactly once, on the main thread.
 TEST(AdmobAdsManager, SeededRunsPayEveryEarnedRewardOnce) {
   const std::thread::id mainThread = std::this_thread::get_id();
-  constexpr WatchBehaviour kWatches[] = {WatchBehaviour::Full, WatchBehaviour::Skip,
-                                         WatchBehaviour::Never};
   int granted = 0;
   for (uint64_t seed = 1; seed <= 1000; ++seed) {
     SCOPED_TRACE(seed);
@@ -352,31 +350,12 @@ TEST(AdmobAdsManager, SeededRunsPayEveryEarnedRewardOnce) {
     std::vector<int> paid(6, 0);
     int offMain = 0;
     for (size_t step = 0; step < paid.size(); ++step) {
-      switch (random() % 4) {
-        case 0:
-          run.ads->SetWatch(kWatches[random() % 3]);
-          run.manager->ShowRewardedVideo([&, step] {
-            ++paid[step];
-            if (std::this_thread::get_id() != mainThread) ++offMain;
-          });
-          break;
-        case 1:
-          run.manager->ShowInterstitial();
-          break;
-        case 2:
-          run.h.runtime.SetApplicationPaused(true);
-          run.ads->SetAppForeground(false);
-          run.h.runtime.SetApplicationPaused(false);
-          run.ads->SetAppForeground(true);
-          break;
-        default:
-          break;
-      }
-      const int frames = static_cast<int>(random() % 4);
-      for (int f = 0; f < frames; ++f) {
-        run.h.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
-      }
+      run.RandomStep(random, [&, step] {
+        run.manager->ShowRewardedVideo([&, step] {
+          ++paid[step];
+          if (std::this_thread::get_id() != mainThread) ++offMain;
+        });
+      });
     }
     ASSERT_TRUE(run.Settle());
     int total = 0;
