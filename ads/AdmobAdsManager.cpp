@@ -488,6 +488,7 @@ void AdmobAdsManager::OnRewardedLoaded(std::shared_ptr<sdk::FullScreenAd> ad,
     Logging::Log("QX >> Admob:rad:opened");
   });
   events.closed = OnMainThread<>([](M& self) {
+    self.rewardedOnScreen_ = false;
     rAdStatus = AdLoadingStatus::NotLoaded;
     Report(AdmobGAEvents::RewardedAdClosed_H_ECPM);
     Logging::Log("QX >> Admob:rad:closed");
@@ -502,7 +503,8 @@ void AdmobAdsManager::OnRewardedLoaded(std::shared_ptr<sdk::FullScreenAd> ad,
     Report(AdmobGAEvents::RewardedAdClicked);
     Logging::Log("QX >> Admob: Rewarded Ad recorded a click.");
   });
-  events.failedToShow = OnMainThread<const sdk::AdError&>([](M&, const sdk::AdError& e) {
+  events.failedToShow = OnMainThread<const sdk::AdError&>([](M& self, const sdk::AdError& e) {
+    self.rewardedOnScreen_ = false;
     Report(AdmobGAEvents::RewardedAdNoInventory_H_ECPM);
     Logging::Log("QX >> Admob:rad:noinventory" + e.message);
   });
@@ -526,6 +528,12 @@ void AdmobAdsManager::ShowRewardedVideo(RewardUserDelegate _delegate) {
     Logging::Log("QX >> Admob:rad:noinventory");
     return;
   }
+  if (rewardedOnScreen_) {
+    // The video on screen now pays this payout instead of the one it was shown for.
+    Logging::Log("QX >> Admob:rad:already on screen");
+    return;
+  }
+  rewardedOnScreen_ = true;
   ForeGroundedAD = true;
   Report(AdmobGAEvents::RewardedAdWillDisplay_H_Ecpm);
   Logging::Log("QX >> Admob:rad:willdisplay");

@@ -134,6 +134,9 @@ class AdmobAdsManager : public MediationHandler {
   void OnRewardEarned();
 
   std::shared_ptr<platform::MainThreadQueue> mainThread_;
+  // From a rewarded video's show to its closed or failed event. NotifyReward holds one
+  // payout, so a second video at the same time would earn a reward with nothing left to pay.
+  bool rewardedOnScreen_ = false;
 };
 
 }  // namespace game

@@ -100,10 +100,11 @@ TEST(AdmobAdsManager, AnInterstitialShowAfterNoFillLoadsNothing) {
 
 // How the game asks for rewarded videos in one case.
 enum class Requests {
-  One,           // one request for a ready video
-  Overlapping,   // a second before the first one's payout
-  OneAfterOne,   // the second once the first has closed and the next video loaded
-  WhileLoading,  // one request while the video is still loading
+  One,            // one request for a ready video
+  Overlapping,    // a second before the first one's payout
+  OneAfterOne,    // the second once the first has closed and the next video loaded
+  WhileLoading,   // one request while the video is still loading
+  WhileOnScreen,  // the second while the first is on screen and the next video has loaded
 };
 
 TEST(AdmobAdsManager, PaysOncePerEarnedRewardOnTheMainThread) {
@@ -125,11 +126,16 @@ TEST(AdmobAdsManager, PaysOncePerEarnedRewardOnTheMainThread) {
       {"two requests overlap, skipped", WatchBehaviour::Skip, Requests::Overlapping, false, 0, 0},
       {"watched twice", WatchBehaviour::Full, Requests::OneAfterOne, false, 1, 1},
       {"watched twice while paused", WatchBehaviour::Full, Requests::OneAfterOne, true, 1, 1},
+      {"second request while the first is on screen", WatchBehaviour::Full, Requests::WhileOnScreen,
+       false, 0, 1},
   };
   const std::thread::id mainThread = std::this_thread::get_id();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AdsRun run(FastAds(1.0f));
+    platform::sdk::MobileAdsSettings settings = FastAds(1.0f);
+    // Long enough for the next video to load while the first one plays.
+    if (c.requests == Requests::WhileOnScreen) settings.videoSeconds = 2000;
+    AdsRun run(settings);
     int first = 0;
     int second = 0;
     int offMain = 0;
@@ -150,6 +156,14 @@ TEST(AdmobAdsManager, PaysOncePerEarnedRewardOnTheMainThread) {
     }
     run.manager->ShowRewardedVideo(payout(first));
     if (c.requests == Requests::Overlapping) run.manager->ShowRewardedVideo(payout(second));
+    if (c.requests == Requests::WhileOnScreen) {
+      ASSERT_TRUE(
+          run.Wait([] { return AdmobAdsManager::rAdStatus == AdLoadingStatus::NotLoaded; }));
+      run.manager->LoadRewardedVideo();
+      ASSERT_TRUE(run.Wait([&] { return run.manager->IsRewardedAdReady(); }));
+      ASSERT_TRUE(run.ads->fullScreenShowing());
+      run.manager->ShowRewardedVideo(payout(second));
+    }
     ASSERT_TRUE(run.Settle());
     if (c.requests == Requests::OneAfterOne) {
       ASSERT_TRUE(run.manager->IsRewardedAdReady());
@@ -323,8 +337,6 @@ TEST(AdmobAdsManager, ALaterManagerDestroysItself) {
 // reward the SDK grants pays exactly once, on the main thread.
 TEST(AdmobAdsManager, SeededRunsPayEveryEarnedRewardOnce) {
   const std::thread::id mainThread = std::this_thread::get_id();
-  constexpr WatchBehaviour kWatches[] = {WatchBehaviour::Full, WatchBehaviour::Skip,
-                                         WatchBehaviour::Never};
   int granted = 0;
   for (uint64_t seed = 1; seed <= 1000; ++seed) {
     SCOPED_TRACE(seed);
@@ -338,31 +350,12 @@ TEST(AdmobAdsManager, SeededRunsPayEveryEarnedRewardOnce) {
     std::vector<int> paid(6, 0);
     int offMain = 0;
     for (size_t step = 0; step < paid.size(); ++step) {
-      switch (random() % 4) {
-        case 0:
-          run.ads->SetWatch(kWatches[random() % 3]);
-          run.manager->ShowRewardedVideo([&, step] {
-            ++paid[step];
-            if (std::this_thread::get_id() != mainThread) ++offMain;
-          });
-          break;
-        case 1:
-          run.manager->ShowInterstitial();
-          break;
-        case 2:
-          run.h.runtime.SetApplicationPaused(true);
-          run.ads->SetAppForeground(false);
-          run.h.runtime.SetApplicationPaused(false);
-          run.ads->SetAppForeground(true);
-          break;
-        default:
-          break;
-      }
-      const int frames = static_cast<int>(random() % 4);
-      for (int f = 0; f < frames; ++f) {
-        run.h.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
-      }
+      run.RandomStep(random, [&, step] {
+        run.manager->ShowRewardedVideo([&, step] {
+          ++paid[step];
+          if (std::this_thread::get_id() != mainThread) ++offMain;
+        });
+      });
     }
     ASSERT_TRUE(run.Settle());
     int total = 0;

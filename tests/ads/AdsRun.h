@@ -4,7 +4,9 @@
 // thread; Settle runs frames until it has nothing left to say.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <thread>
 
 #include "ads/AdmobAdsManager.h"
@@ -71,6 +73,38 @@ class AdsRun {
   bool Start() {
     manager->Init();
     return Wait([this] { return manager->isAdmobInitialized; }) && Settle();
+  }
+  // One step of a seeded run: a rewarded video asked for with `askVideo` (watched, skipped or
+  // never shown), an interstitial, a trip to the background or nothing; then up to three frames
+  // with the SDK thread let in between. True when it asked for a video.
+  bool RandomStep(std::mt19937& random, const std::function<void()>& askVideo) {
+    constexpr platform::sdk::WatchBehaviour kWatches[] = {platform::sdk::WatchBehaviour::Full,
+                                                          platform::sdk::WatchBehaviour::Skip,
+                                                          platform::sdk::WatchBehaviour::Never};
+    const uint32_t action = random() % 4;
+    switch (action) {
+      case 0:
+        ads->SetWatch(kWatches[random() % 3]);
+        askVideo();
+        break;
+      case 1:
+        manager->ShowInterstitial();
+        break;
+      case 2:
+        h.runtime.SetApplicationPaused(true);
+        ads->SetAppForeground(false);
+        h.runtime.SetApplicationPaused(false);
+        ads->SetAppForeground(true);
+        break;
+      default:
+        break;
+    }
+    const int frames = static_cast<int>(random() % 4);
+    for (int f = 0; f < frames; ++f) {
+      h.RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 200));
+    }
+    return action == 0;
   }
 
   Harness h;
