@@ -1,6 +1,7 @@
 #include "platform/audio/AudioRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -22,17 +23,56 @@ float FractionOf(uint64_t position) {
   return static_cast<float>(static_cast<int32_t>((position >> 8) & kFractionMask)) * kFraction;
 }
 
-// `count` frames from `position` on, each read with the frame after it, all
-// inside the clip.
-template <int Channels>
-void ReadRun(const int16_t* samples, uint64_t position, uint64_t step, int count, float* left,
-             float* right) {
-  uint64_t at = position;
-  for (int i = 0; i < count; ++i, at += step) {
-    const float t = FractionOf(at);
-    const int16_t* a = samples + static_cast<size_t>(at >> 32) * Channels;
-    left[i] = a[0] + (a[Channels] - a[0]) * t;
-    if constexpr (Channels == 2) right[i] = a[1] + (a[3] - a[1]) * t;
+// Four frames at a time, in vector registers (the GCC and Clang extension,
+// which lowers to plain code where there are none): each frame's two
+// neighbouring samples are fetched as one pair, as no vector load reads from
+// four places.
+using Floats = float __attribute__((vector_size(16)));
+using Words = uint32_t __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));        // converts in one instruction
+using Positions = uint64_t __attribute__((vector_size(16)));  // two frames
+using Pair = float __attribute__((vector_size(8)));
+
+template <class T>
+T Blend(T a, T b, T t) {
+  return a + (b - a) * t;
+}
+
+Pair PairAt(const float* plane, uint32_t frame) {
+  Pair pair;
+  std::memcpy(&pair, plane + frame, sizeof pair);
+  return pair;
+}
+
+// The frames at four positions, each between the sample it is in and the
+// next.
+Floats ReadFour(const float* plane, Positions first, Positions second) {
+  const Words low = reinterpret_cast<Words>(first);
+  const Words high = reinterpret_cast<Words>(second);
+  const Words frame = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+  const Words fraction = __builtin_shufflevector(low, high, 0, 2, 4, 6) >> 8;
+  const Floats t = __builtin_convertvector(reinterpret_cast<Ints>(fraction), Floats) * kFraction;
+  const Floats ab =
+      __builtin_shufflevector(PairAt(plane, frame[0]), PairAt(plane, frame[1]), 0, 1, 2, 3);
+  const Floats cd =
+      __builtin_shufflevector(PairAt(plane, frame[2]), PairAt(plane, frame[3]), 0, 1, 2, 3);
+  return Blend(__builtin_shufflevector(ab, cd, 0, 2, 4, 6),
+               __builtin_shufflevector(ab, cd, 1, 3, 5, 7), t);
+}
+
+// `count` frames of one channel from `position` on, each read with the
+// sample after it, all inside the plane.
+void ReadRun(const float* plane, uint64_t position, uint64_t step, int count, float* out) {
+  int i = 0;
+  Positions first{position, position + step};
+  Positions second = first + 2 * step;
+  for (; i + 4 <= count; i += 4, first += 4 * step, second += 4 * step) {
+    const Floats four = ReadFour(plane, first, second);
+    std::memcpy(out + i, &four, sizeof four);
+  }
+  for (uint64_t at = position + step * static_cast<uint64_t>(i); i < count; ++i, at += step) {
+    const float* a = plane + (at >> 32);
+    out[i] = Blend(a[0], a[1], FractionOf(at));
   }
 }
 
@@ -84,8 +124,7 @@ void AudioRenderer::Prepare(const MixFrame& frame) {
     playing->voice = voice;
     playing->targetLeft = voice.holds ? 0.0f : voice.gainLeft;
     playing->targetRight = voice.holds ? 0.0f : voice.gainRight;
-    const bool silent = playing->gainLeft == 0.0f && playing->gainRight == 0.0f;
-    playing->audible = !playing->ended && !(voice.holds && silent);  // a held one keeps its place
+    playing->audible = !playing->ended && !(voice.holds && Silent(*playing));  // keeps its place
   }
   for (Playing& playing : playing_) {
     if (!playing.used || playing.listed) continue;
@@ -95,50 +134,68 @@ void AudioRenderer::Prepare(const MixFrame& frame) {
   }
 }
 
-template <int Channels>
+bool AudioRenderer::Silent(const Playing& p) {
+  return p.gainLeft == 0.0f && p.gainRight == 0.0f;
+}
+
+// The clip frame to read from next: a loop wraps round, a clip that does not
+// loop ends. False once it has ended.
+bool AudioRenderer::Wrap(Playing& p) {
+  const uint64_t length = static_cast<uint64_t>(p.voice.frames) << 32;
+  if (p.position < length) return true;
+  if (!p.voice.loop) {
+    p.ended = true;
+    return false;
+  }
+  p.position %= length;
+  return true;
+}
+
 void AudioRenderer::Resample(Playing& p, int frames) {
   const VoiceFrame& v = p.voice;
-  const uint64_t length = static_cast<uint64_t>(v.frames) << 32;
-  const uint64_t last = static_cast<uint64_t>(v.frames - 1) << 32;  // the frame before the seam
+  const float* right = v.channels == 2 ? v.samples + v.frames + 1 : nullptr;
+  // A loop reads across its seam from the repeated first sample; a clip that
+  // does not loop holds its last frame until it ends.
+  const uint64_t end = static_cast<uint64_t>(v.loop ? v.frames : v.frames - 1) << 32;
   const uint64_t step = std::max<uint64_t>(ToFixed(v.step), 1);
   int done = 0;
   while (done < frames) {
-    if (p.position >= length) {
-      if (!v.loop) {
-        p.ended = true;
-        std::fill(sourceLeft_.begin() + done, sourceLeft_.begin() + frames, 0.0f);
-        std::fill(sourceRight_.begin() + done, sourceRight_.begin() + frames, 0.0f);
-        return;
-      }
-      p.position %= length;
+    if (!Wrap(p)) {
+      std::fill(sourceLeft_.begin() + done, sourceLeft_.begin() + frames, 0.0f);
+      std::fill(sourceRight_.begin() + done, sourceRight_.begin() + frames, 0.0f);
+      return;
     }
-    if (p.position >= last) {  // between the last frame and the first (or silence)
-      const float t = FractionOf(p.position);
-      const int16_t* a = v.samples + static_cast<size_t>(v.frames - 1) * Channels;
-      const int16_t* b = v.loop ? v.samples : a;
-      sourceLeft_[done] = a[0] + (b[0] - a[0]) * t;
-      if constexpr (Channels == 2) sourceRight_[done] = a[1] + (b[1] - a[1]) * t;
+    if (p.position >= end) {
+      sourceLeft_[done] = v.samples[v.frames - 1];
+      if (right != nullptr) sourceRight_[done] = right[v.frames - 1];
       p.position += step;
       ++done;
       continue;
     }
-    const uint64_t before = (last - p.position + step - 1) / step;  // frames until the seam
+    const uint64_t before = (end - p.position + step - 1) / step;  // frames until the seam
     const int run =
         static_cast<int>(std::min<uint64_t>(before, static_cast<uint64_t>(frames - done)));
-    ReadRun<Channels>(v.samples, p.position, step, run, sourceLeft_.data() + done,
-                      sourceRight_.data() + done);
+    ReadRun(v.samples, p.position, step, run, sourceLeft_.data() + done);
+    if (right != nullptr) ReadRun(right, p.position, step, run, sourceRight_.data() + done);
     p.position += step * static_cast<uint64_t>(run);
     done += run;
   }
 }
 
+// A voice silent throughout the call only moves on through its clip.
+void AudioRenderer::Skip(Playing& p, int frames) {
+  if (!Wrap(p)) return;
+  p.position += std::max<uint64_t>(ToFixed(p.voice.step), 1) * static_cast<uint64_t>(frames);
+  Wrap(p);
+}
+
 void AudioRenderer::AddVoice(Playing& p, int frames) {
-  const bool stereo = p.voice.channels == 2;
-  if (stereo) {
-    Resample<2>(p, frames);
-  } else {
-    Resample<1>(p, frames);
+  if (Silent(p) && p.targetLeft == 0.0f && p.targetRight == 0.0f) {
+    Skip(p, frames);
+    return;
   }
+  const bool stereo = p.voice.channels == 2;
+  Resample(p, frames);
   const float* right = stereo ? sourceRight_.data() : sourceLeft_.data();
   AddWithGain(sourceLeft_.data(), mixLeft_.data(), frames, p.gainLeft, p.targetLeft);
   AddWithGain(right, mixRight_.data(), frames, p.gainRight, p.targetRight);

@@ -9,7 +9,9 @@
 // on.
 //
 // Each voice is resampled into a scratch block first, then added to the mix
-// with its gains: the second step runs over plain arrays, which the
+// with its gains. The step through the clip holds for the block, so where
+// each frame reads is worked out first, then the samples are read and
+// blended, then added: each step is a plain loop over arrays, which the
 // compiler turns into vector code.
 
 #include <array>
@@ -42,13 +44,15 @@ class AudioRenderer {
   };
   using Block = std::array<float, kChunk>;
 
+  static bool Silent(const Playing& playing);
+  static bool Wrap(Playing& playing);
   Playing* Find(uint64_t id);
   Playing* Start(const VoiceFrame& voice);
   void Prepare(const MixFrame& frame);
   // Resamples `frames` of the voice into the scratch blocks (right only for
   // two channels); past the end of a clip that does not loop, silence.
-  template <int Channels>
   void Resample(Playing& playing, int frames);
+  static void Skip(Playing& playing, int frames);
   void AddVoice(Playing& playing, int frames);
 
   std::array<Playing, kMaxMixVoices> playing_{};
