@@ -26,11 +26,11 @@ float FractionOf(uint64_t position) {
 // Four frames at a time, in vector registers (the GCC and Clang extension,
 // which lowers to plain code where there are none): each frame's two
 // neighbouring samples are fetched as one pair, as no vector load reads from
-// four places.
+// four places. The frames to read are found in integer registers, the
+// fractions from the positions' low words four at a time.
 using Floats = float __attribute__((vector_size(16)));
 using Words = uint32_t __attribute__((vector_size(16)));
-using Ints = int32_t __attribute__((vector_size(16)));        // converts in one instruction
-using Positions = uint64_t __attribute__((vector_size(16)));  // two frames
+using Ints = int32_t __attribute__((vector_size(16)));  // converts in one instruction
 using Pair = float __attribute__((vector_size(8)));
 
 template <class T>
@@ -38,24 +38,21 @@ T Blend(T a, T b, T t) {
   return a + (b - a) * t;
 }
 
-Pair PairAt(const float* plane, uint32_t frame) {
+// The sample at a position and the one after it.
+Pair PairAt(const float* plane, uint64_t position) {
   Pair pair;
-  std::memcpy(&pair, plane + frame, sizeof pair);
+  std::memcpy(&pair, plane + (position >> 32), sizeof pair);
   return pair;
 }
 
-// The frames at four positions, each between the sample it is in and the
-// next.
-Floats ReadFour(const float* plane, Positions first, Positions second) {
-  const Words low = reinterpret_cast<Words>(first);
-  const Words high = reinterpret_cast<Words>(second);
-  const Words frame = __builtin_shufflevector(low, high, 1, 3, 5, 7);
-  const Words fraction = __builtin_shufflevector(low, high, 0, 2, 4, 6) >> 8;
-  const Floats t = __builtin_convertvector(reinterpret_cast<Ints>(fraction), Floats) * kFraction;
+// The frames at `at` and the three steps after, each between the sample it
+// is in and the next; `low` holds the four positions' low words.
+Floats ReadFour(const float* plane, uint64_t at, uint64_t step, Words low) {
   const Floats ab =
-      __builtin_shufflevector(PairAt(plane, frame[0]), PairAt(plane, frame[1]), 0, 1, 2, 3);
-  const Floats cd =
-      __builtin_shufflevector(PairAt(plane, frame[2]), PairAt(plane, frame[3]), 0, 1, 2, 3);
+      __builtin_shufflevector(PairAt(plane, at), PairAt(plane, at + step), 0, 1, 2, 3);
+  const Floats cd = __builtin_shufflevector(PairAt(plane, at + 2 * step),
+                                            PairAt(plane, at + 3 * step), 0, 1, 2, 3);
+  const Floats t = __builtin_convertvector(reinterpret_cast<Ints>(low >> 8), Floats) * kFraction;
   return Blend(__builtin_shufflevector(ab, cd, 0, 2, 4, 6),
                __builtin_shufflevector(ab, cd, 1, 3, 5, 7), t);
 }
@@ -64,13 +61,14 @@ Floats ReadFour(const float* plane, Positions first, Positions second) {
 // sample after it, all inside the plane.
 void ReadRun(const float* plane, uint64_t position, uint64_t step, int count, float* out) {
   int i = 0;
-  Positions first{position, position + step};
-  Positions second = first + 2 * step;
-  for (; i + 4 <= count; i += 4, first += 4 * step, second += 4 * step) {
-    const Floats four = ReadFour(plane, first, second);
+  uint64_t at = position;
+  // Low words add up as the positions do, but for the carries they drop.
+  Words low = Words{0, 1, 2, 3} * static_cast<uint32_t>(step) + static_cast<uint32_t>(position);
+  for (; i + 4 <= count; i += 4, at += 4 * step, low += static_cast<uint32_t>(4 * step)) {
+    const Floats four = ReadFour(plane, at, step, low);
     std::memcpy(out + i, &four, sizeof four);
   }
-  for (uint64_t at = position + step * static_cast<uint64_t>(i); i < count; ++i, at += step) {
+  for (; i < count; ++i, at += step) {
     const float* a = plane + (at >> 32);
     out[i] = Blend(a[0], a[1], FractionOf(at));
   }
