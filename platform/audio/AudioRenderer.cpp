@@ -1,6 +1,7 @@
 #include "platform/audio/AudioRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -25,41 +26,41 @@ float FractionOf(uint64_t position) {
 
 // Four frames at a time, in vector registers (the GCC and Clang extension,
 // which lowers to plain code where there are none): each frame's two
-// neighbouring samples are fetched as one pair, as no vector load reads from
+// neighbouring samples are fetched as one word, as no vector load reads from
 // four places. The frames to read are found in integer registers, the
 // fractions from the positions' low words four at a time.
 using Floats = float __attribute__((vector_size(16)));
 using Words = uint32_t __attribute__((vector_size(16)));
 using Ints = int32_t __attribute__((vector_size(16)));  // converts in one instruction
-using Pair = float __attribute__((vector_size(8)));
 
 template <class T>
 T Blend(T a, T b, T t) {
   return a + (b - a) * t;
 }
 
-// The sample at a position and the one after it.
-Pair PairAt(const float* plane, uint64_t position) {
-  Pair pair;
+// The sample at a position and the one after it, in the low and high half.
+static_assert(std::endian::native == std::endian::little);
+uint32_t PairAt(const int16_t* plane, uint64_t position) {
+  uint32_t pair;
   std::memcpy(&pair, plane + (position >> 32), sizeof pair);
   return pair;
 }
 
 // The frames at `at` and the three steps after, each between the sample it
 // is in and the next; `low` holds the four positions' low words.
-Floats ReadFour(const float* plane, uint64_t at, uint64_t step, Words low) {
-  const Floats ab =
-      __builtin_shufflevector(PairAt(plane, at), PairAt(plane, at + step), 0, 1, 2, 3);
-  const Floats cd = __builtin_shufflevector(PairAt(plane, at + 2 * step),
-                                            PairAt(plane, at + 3 * step), 0, 1, 2, 3);
+Floats ReadFour(const int16_t* plane, uint64_t at, uint64_t step, Words low) {
+  const Ints pairs =
+      reinterpret_cast<Ints>(Words{PairAt(plane, at), PairAt(plane, at + step),
+                                   PairAt(plane, at + 2 * step), PairAt(plane, at + 3 * step)});
+  const Floats a = __builtin_convertvector((pairs << 16) >> 16, Floats);
+  const Floats b = __builtin_convertvector(pairs >> 16, Floats);
   const Floats t = __builtin_convertvector(reinterpret_cast<Ints>(low >> 8), Floats) * kFraction;
-  return Blend(__builtin_shufflevector(ab, cd, 0, 2, 4, 6),
-               __builtin_shufflevector(ab, cd, 1, 3, 5, 7), t);
+  return Blend(a, b, t);
 }
 
 // `count` frames of one channel from `position` on, each read with the
 // sample after it, all inside the plane.
-void ReadRun(const float* plane, uint64_t position, uint64_t step, int count, float* out) {
+void ReadRun(const int16_t* plane, uint64_t position, uint64_t step, int count, float* out) {
   int i = 0;
   uint64_t at = position;
   // Low words add up as the positions do, but for the carries they drop.
@@ -69,8 +70,8 @@ void ReadRun(const float* plane, uint64_t position, uint64_t step, int count, fl
     std::memcpy(out + i, &four, sizeof four);
   }
   for (; i < count; ++i, at += step) {
-    const float* a = plane + (at >> 32);
-    out[i] = Blend(a[0], a[1], FractionOf(at));
+    const int16_t* a = plane + (at >> 32);
+    out[i] = Blend<float>(a[0], a[1], FractionOf(at));
   }
 }
 
@@ -151,7 +152,7 @@ bool AudioRenderer::Wrap(Playing& p) {
 
 void AudioRenderer::Resample(Playing& p, int frames) {
   const VoiceFrame& v = p.voice;
-  const float* right = v.channels == 2 ? v.samples + v.frames + 1 : nullptr;
+  const int16_t* right = v.channels == 2 ? v.samples + v.frames + 1 : nullptr;
   // A loop reads across its seam from the repeated first sample; a clip that
   // does not loop holds its last frame until it ends.
   const uint64_t end = static_cast<uint64_t>(v.loop ? v.frames : v.frames - 1) << 32;

@@ -18,12 +18,12 @@ float PositionalPan(const AudioMix& mix, Vec3 position) {
 }
 
 // The clip's samples as VoiceFrame lists them.
-std::vector<float> Planes(const AudioClip& clip) {
+std::vector<int16_t> Planes(const AudioClip& clip) {
   const size_t frames = clip.frameCount();
   const size_t channels = static_cast<size_t>(clip.channels);
-  std::vector<float> planes((frames + 1) * channels);
+  std::vector<int16_t> planes((frames + 1) * channels);
   for (size_t c = 0; c < channels; ++c) {
-    float* plane = planes.data() + c * (frames + 1);
+    int16_t* plane = planes.data() + c * (frames + 1);
     for (size_t i = 0; i < frames; ++i) plane[i] = clip.samples[i * channels + c];
     plane[frames] = plane[0];
   }
@@ -44,7 +44,7 @@ StereoGain VoiceGain(const AudioMix& mix, const AudioVoice& voice) {
   return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
 }
 
-const std::vector<float>& MixFramer::Keep(const std::shared_ptr<AudioClip>& clip) {
+const std::vector<int16_t>& MixFramer::Keep(const std::shared_ptr<AudioClip>& clip) {
   for (const Heard& heard : heard_) {
     if (heard.clip == clip) return heard.samples;
   }
@@ -59,7 +59,7 @@ void MixFramer::Build(const AudioMix& mix, MixFrame& frame) {
     voice.clip->LoadSamples();
     const AudioClip& clip = *voice.clip;
     if (clip.frameCount() == 0) continue;
-    const std::vector<float>& samples = Keep(voice.clip);
+    const std::vector<int16_t>& samples = Keep(voice.clip);
     const StereoGain gain = VoiceGain(mix, voice);
     VoiceFrame& out = frame.voices[frame.count++];
     out.id = voice.id;

@@ -3,8 +3,8 @@
 // their samples and the stereo gains worked out on the main thread, so the
 // audio thread only copies, resamples and adds. MixFramer builds it from the
 // Audio module's AudioMix and keeps every clip it has listed alive, with the
-// float copy of its samples the renderer reads, so the audio thread never
-// holds the last reference to samples.
+// copy of its samples laid out as the renderer reads them, so the audio
+// thread never holds the last reference to samples.
 
 #include <array>
 #include <cstdint>
@@ -22,10 +22,10 @@ inline constexpr int kMaxMixVoices = 128;
 
 struct VoiceFrame {
   uint64_t id = 0;
-  // The clip's samples as floats, one channel after the other, each with its
+  // The clip's samples, one channel after the other, each with its
   // first sample repeated after its last so that a loop reads across its
   // seam like anywhere else: channel c starts at samples + c * (frames + 1).
-  const float* samples = nullptr;
+  const int16_t* samples = nullptr;
   uint32_t frames = 0;  // of the clip, without the repeated one
   uint16_t channels = 1;
   bool loop = false;
@@ -62,10 +62,10 @@ class MixFramer {
   // once: converting them in the audio callback would cost every call.
   struct Heard {
     std::shared_ptr<AudioClip> clip;
-    std::vector<float> samples;
+    std::vector<int16_t> samples;
   };
 
-  const std::vector<float>& Keep(const std::shared_ptr<AudioClip>& clip);
+  const std::vector<int16_t>& Keep(const std::shared_ptr<AudioClip>& clip);
 
   std::vector<Heard> heard_;
 };
