@@ -9,10 +9,10 @@
 // on.
 //
 // Each voice is resampled into a scratch block first, then added to the mix
-// with its gains. The step through the clip holds for the block, so where
-// each frame reads is worked out first, then the samples are read and
-// blended, then added: each step is a plain loop over arrays, which the
-// compiler turns into vector code.
+// with its gains. The step through the clip holds for the block, so a run up
+// to the clip's end or its loop's seam is read four frames at a time, and
+// silent voices only move on through their clips; adding with the gains is a
+// plain loop over arrays, which the compiler turns into vector code.
 
 #include <array>
 #include <cstdint>
