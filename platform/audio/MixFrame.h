@@ -58,8 +58,8 @@ class MixFramer {
   void Build(const AudioMix& mix, MixFrame& frame);
 
  private:
-  // A clip listed so far and the samples the renderer reads from it, made
-  // once: converting them in the audio callback would cost every call.
+  // A clip listed so far and its samples as the renderer reads them, laid
+  // out once here rather than on the audio thread.
   struct Heard {
     std::shared_ptr<AudioClip> clip;
     std::vector<int16_t> samples;
