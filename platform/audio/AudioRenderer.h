@@ -9,8 +9,10 @@
 // on.
 //
 // Each voice is resampled into a scratch block first, then added to the mix
-// with its gains: the second step runs over plain arrays, which the
-// compiler turns into vector code.
+// with its gains. The step through the clip holds for the block, so a run up
+// to the clip's end or its loop's seam is read four frames at a time, and
+// silent voices only move on through their clips; adding with the gains is a
+// plain loop over arrays, which the compiler turns into vector code.
 
 #include <array>
 #include <cstdint>
@@ -42,13 +44,15 @@ class AudioRenderer {
   };
   using Block = std::array<float, kChunk>;
 
+  static bool Silent(const Playing& playing);
+  static bool Wrap(Playing& playing);
   Playing* Find(uint64_t id);
   Playing* Start(const VoiceFrame& voice);
   void Prepare(const MixFrame& frame);
   // Resamples `frames` of the voice into the scratch blocks (right only for
   // two channels); past the end of a clip that does not loop, silence.
-  template <int Channels>
   void Resample(Playing& playing, int frames);
+  static void Skip(Playing& playing, int frames);
   void AddVoice(Playing& playing, int frames);
 
   std::array<Playing, kMaxMixVoices> playing_{};

@@ -17,6 +17,19 @@ float PositionalPan(const AudioMix& mix, Vec3 position) {
   return std::clamp(Dot(towards / distance, right), -1.0f, 1.0f);
 }
 
+// The clip's samples as VoiceFrame lists them.
+std::vector<int16_t> Planes(const AudioClip& clip) {
+  const size_t frames = clip.frameCount();
+  const size_t channels = static_cast<size_t>(clip.channels);
+  std::vector<int16_t> planes((frames + 1) * channels);
+  for (size_t c = 0; c < channels; ++c) {
+    int16_t* plane = planes.data() + c * (frames + 1);
+    for (size_t i = 0; i < frames; ++i) plane[i] = clip.samples[i * channels + c];
+    plane[frames] = plane[0];
+  }
+  return planes;
+}
+
 }  // namespace
 
 StereoGain VoiceGain(const AudioMix& mix, const AudioVoice& voice) {
@@ -31,8 +44,11 @@ StereoGain VoiceGain(const AudioMix& mix, const AudioVoice& voice) {
   return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
 }
 
-void MixFramer::Keep(const std::shared_ptr<AudioClip>& clip) {
-  if (std::find(heard_.begin(), heard_.end(), clip) == heard_.end()) heard_.push_back(clip);
+const std::vector<int16_t>& MixFramer::Keep(const std::shared_ptr<AudioClip>& clip) {
+  for (const Heard& heard : heard_) {
+    if (heard.clip == clip) return heard.samples;
+  }
+  return heard_.emplace_back(Heard{clip, Planes(*clip)}).samples;
 }
 
 void MixFramer::Build(const AudioMix& mix, MixFrame& frame) {
@@ -43,11 +59,11 @@ void MixFramer::Build(const AudioMix& mix, MixFrame& frame) {
     voice.clip->LoadSamples();
     const AudioClip& clip = *voice.clip;
     if (clip.frameCount() == 0) continue;
-    Keep(voice.clip);
+    const std::vector<int16_t>& samples = Keep(voice.clip);
     const StereoGain gain = VoiceGain(mix, voice);
     VoiceFrame& out = frame.voices[frame.count++];
     out.id = voice.id;
-    out.samples = clip.samples.data();
+    out.samples = samples.data();
     out.frames = static_cast<uint32_t>(clip.frameCount());
     out.channels = static_cast<uint16_t>(clip.channels);
     out.loop = voice.loop;

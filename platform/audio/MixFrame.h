@@ -2,8 +2,9 @@
 // One frame's mix as the renderer reads it: a fixed block of voices with
 // their samples and the stereo gains worked out on the main thread, so the
 // audio thread only copies, resamples and adds. MixFramer builds it from the
-// Audio module's AudioMix and keeps every clip it has listed alive, so the
-// audio thread never holds the last reference to samples.
+// Audio module's AudioMix and keeps every clip it has listed alive, with the
+// copy of its samples laid out as the renderer reads them, so the audio
+// thread never holds the last reference to samples.
 
 #include <array>
 #include <cstdint>
@@ -21,8 +22,11 @@ inline constexpr int kMaxMixVoices = 128;
 
 struct VoiceFrame {
   uint64_t id = 0;
+  // The clip's samples, one channel after the other, each with its
+  // first sample repeated after its last so that a loop reads across its
+  // seam like anywhere else: channel c starts at samples + c * (frames + 1).
   const int16_t* samples = nullptr;
-  uint32_t frames = 0;  // of the clip
+  uint32_t frames = 0;  // of the clip, without the repeated one
   uint16_t channels = 1;
   bool loop = false;
   bool holds = false;  // paused: fades out and keeps its place
@@ -54,9 +58,16 @@ class MixFramer {
   void Build(const AudioMix& mix, MixFrame& frame);
 
  private:
-  void Keep(const std::shared_ptr<AudioClip>& clip);
+  // A clip listed so far and its samples as the renderer reads them, laid
+  // out once here rather than on the audio thread.
+  struct Heard {
+    std::shared_ptr<AudioClip> clip;
+    std::vector<int16_t> samples;
+  };
 
-  std::vector<std::shared_ptr<AudioClip>> heard_;  // every clip listed so far
+  const std::vector<int16_t>& Keep(const std::shared_ptr<AudioClip>& clip);
+
+  std::vector<Heard> heard_;
 };
 
 }  // namespace platform

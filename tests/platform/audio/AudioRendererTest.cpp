@@ -183,6 +183,43 @@ TEST_F(Rendering, ASoundContinuesAcrossCallsAsIfRenderedInOne) {
   for (size_t i = 0; i < pieces.size(); ++i) ASSERT_NEAR(pieces[i], whole[i], 1e-5f) << i;
 }
 
+TEST_F(Rendering, AStereoClipPlaysEachChannelOnItsOwnSide) {
+  const auto left = SineClip(441.0f, 0.5f, 0.05f);  // loops over the run
+  const auto right = SineClip(882.0f, 0.25f, 0.05f);
+  auto stereo = std::make_shared<platform::AudioClip>("stereo", 0.05f, platform::kMixRate, 2);
+  for (size_t i = 0; i < left->samples.size(); ++i) {
+    stereo->samples.push_back(left->samples[i]);
+    stereo->samples.push_back(right->samples[i]);
+  }
+  for (const float pitch : {1.0f, 1.5f}) {
+    renderer = {};
+    mix = {};
+    Voice(stereo).pitch = pitch;
+    const std::vector<float> out = Render(20);
+    EXPECT_NEAR(Peak(out, 0), 0.5f, 0.002f) << "pitch " << pitch;
+    EXPECT_NEAR(Peak(out, 1), 0.25f, 0.002f) << "pitch " << pitch;
+    EXPECT_NEAR(CrossingsPerSecond(out, 0, 0, out.size() / 2), 441.0 * pitch, 5.0 * pitch);
+    EXPECT_NEAR(CrossingsPerSecond(out, 1, 0, out.size() / 2), 882.0 * pitch, 9.0 * pitch);
+  }
+}
+
+TEST_F(Rendering, ASilentSoundMovesOnThroughItsClipAsIfHeard) {
+  // A slope, so that any frame read from the wrong place shows.
+  auto slope = std::make_shared<platform::AudioClip>("slope", 1.0f, platform::kMixRate, 1);
+  for (int i = 0; i < platform::kMixRate; ++i) slope->samples.push_back(i / 2 - 11000);
+  AudioVoice& voice = Voice(slope);
+  voice.pitch = 1.3f;
+  const std::vector<float> heard = Render(6);
+  renderer = {};
+  mix.voices[0].volume = 0.0f;
+  EXPECT_EQ(Peak(Render(3), 0), 0.0f);
+  mix.voices[0].volume = 1.0f;
+  const std::vector<float> after = Render(3);
+  for (size_t i = 2 * AudioRenderer::kChunk; i < after.size(); ++i) {
+    ASSERT_NEAR(after[i], heard[3 * 2 * kBlock + i], 1e-6f) << i;
+  }
+}
+
 TEST_F(Rendering, AClipThatDoesNotLoopEndsAndANewVoiceStartsAtItsTime) {
   AudioVoice& once = Voice(SineClip(441.0f, 0.5f, 0.01f));  // 441 frames
   once.loop = false;
