@@ -55,13 +55,8 @@ class AdsRun {
   AdsRun& operator=(const AdsRun&) = delete;
 
   // Runs frames, letting the SDK thread work in between, until `done` holds.
-  bool Wait(const std::function<bool()>& done, int maxFrames = 200000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      h.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
-    return done();
+  bool Wait(const std::function<bool()>& done) {
+    return h.RunUntilAnswered(done, std::chrono::microseconds(20), std::chrono::seconds(30));
   }
   // At least one frame (it delivers pauses and resumes asked for), then until
   // nothing waits on the SDK thread and nothing waits for the main thread.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -56,15 +55,7 @@ struct FlowRig {
   }
 
   // Frames, with the service's thread given time to answer, until `done` holds.
-  bool Until(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      h.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
+  bool Until(const std::function<bool()>& done) { return h.RunUntilAnswered(done); }
   bool UntilLogged(const std::string& line, int times = 1) {
     return Until([&] { return h.log->Count(line) >= times; });
   }

@@ -43,15 +43,7 @@ struct OverlayRun {
   }
 
   // Frames, with real time for the SDK's thread, until `done` holds.
-  bool Settles(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      h.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
+  bool Settles(const std::function<bool()>& done) { return h.RunUntilAnswered(done); }
 
   bool Shown(const char* name) { return h.runtime.Find(name) != nullptr; }
 

@@ -2,8 +2,10 @@
 // A fresh runtime for one test: in-memory store, fixed frame steps, captured
 // log lines. Helpers run frames until a time or a condition.
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/core/Runtime.h"
 #include "tests/support/LogCapture.h"
@@ -35,6 +37,20 @@ class Harness {
       runtime.Frame(frameSeconds);
     }
     return done();
+  }
+  // Runs frames until `done` holds, resting `pause` of real time after each so that
+  // another thread (a service's worker) can answer; false when `timeout` of real
+  // time ran out first.
+  bool RunUntilAnswered(const std::function<bool()>& done,
+                        std::chrono::microseconds pause = std::chrono::microseconds(200),
+                        std::chrono::seconds timeout = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      runtime.Frame(frameSeconds);
+      std::this_thread::sleep_for(pause);
+    }
+    return true;
   }
 
   platform::GameObject& Create(std::string name, platform::Transform* parent = nullptr) {
